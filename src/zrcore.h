@@ -1,0 +1,16 @@
+#pragma once
+// Every public header of the core.
+#include "engine/EngineAffineTransform.h"
+#include "engine/EngineArray.h"
+#include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineColor.h"
+#include "engine/EngineDictionary.h"
+#include "engine/EngineGLView.h"
+#include "engine/EngineGeometry.h"
+#include "engine/EngineObject.h"
+#include "engine/EngineRGBAProtocol.h"
+#include "engine/EngineScriptEngineManager.h"
+#include "engine/EngineScriptEngineProtocol.h"
+#include "engine/EngineScriptValue.h"
+#include "engine/EngineSelectors.h"
+#include "engine/EngineString.h"
