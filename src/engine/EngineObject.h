@@ -23,6 +23,8 @@ public:
     EngineObject* autorelease();
     unsigned int retainCount() const { return refCount_; }
     bool isSingleReference() const { return refCount_ == 1; }
+    /// Per-frame callback of objects scheduled for updates.
+    virtual void update(float dt) { (void)dt; }
 
     /// Process-unique, taken from a counter at construction; the first object gets 1.
     const unsigned int uniqueId;
