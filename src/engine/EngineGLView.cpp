@@ -17,7 +17,7 @@ void EngineGLView::setDesignResolutionSize(float width, float height) {
 }
 
 EngineSize EngineGLView::getDesignResolutionSize() const {
-    if (designSize_.width <= 0 && designSize_.height <= 0) {
+    if (designSize_.width <= 0 || designSize_.height <= 0) {
         return frameSize_;
     }
     return designSize_;

@@ -32,7 +32,7 @@ public:
     /// width and frame height / design height (1.0 when a design dimension is 0), and the
     /// viewport is the scaled design size centred in the frame.
     void setDesignResolutionSize(float width, float height);
-    /// The design size, or the frame size while none was set.
+    /// The design size, or the frame size while none (or one with a zero side) is set.
     EngineSize getDesignResolutionSize() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
