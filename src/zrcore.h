@@ -1,14 +1,20 @@
 #pragma once
-// Every public header of the core.
+// Every public header of the core. Rewritten by scripts/update-umbrella.
+#include "engine/EngineAction.h"
+#include "engine/EngineActionManager.h"
 #include "engine/EngineAffineTransform.h"
 #include "engine/EngineArray.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineColor.h"
 #include "engine/EngineDictionary.h"
+#include "engine/EngineDirector.h"
 #include "engine/EngineGLView.h"
 #include "engine/EngineGeometry.h"
+#include "engine/EngineNode.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineRGBAProtocol.h"
+#include "engine/EngineScene.h"
+#include "engine/EngineScheduler.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "engine/EngineScriptEngineProtocol.h"
 #include "engine/EngineScriptValue.h"
