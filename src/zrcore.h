@@ -20,3 +20,5 @@
 #include "engine/EngineScriptValue.h"
 #include "engine/EngineSelectors.h"
 #include "engine/EngineString.h"
+#include "iso/AStar.h"
+#include "iso/AStarPoint.h"

@@ -1,0 +1,304 @@
+#include "iso/AStar.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Cuts toward zero, saturating at the ends of int so that a far-off value stays far off.
+bool cutToInt(float value, int& out) {
+    if (std::isnan(value)) {
+        return false;
+    }
+    if (value <= static_cast<float>(INT_MIN)) {
+        out = INT_MIN;
+    } else if (value >= static_cast<float>(INT_MAX)) {
+        out = INT_MAX;
+    } else {
+        out = static_cast<int>(value);
+    }
+    return true;
+}
+
+}  // namespace
+
+AStar::AStar() {
+    around_.reserve(4);
+}
+
+bool AStar::initMap(int width, int height) {
+    if (width < 0 || height < 0) {
+        return false;
+    }
+    const long long count = static_cast<long long>(width) * height;
+    if (count > kMaxCells) {
+        return false;
+    }
+    const size_t cellCount = static_cast<size_t>(count);
+    try {
+        std::vector<int> newHeap(cellCount + 1, 0);
+        std::vector<Node> newNodes(cellCount);
+        std::vector<Cell> newCells(cellCount);
+        std::vector<int> newWalk(cellCount, 0);
+        openHeap.swap(newHeap);
+        nodes.swap(newNodes);
+        cells.swap(newCells);
+        walkMap.swap(newWalk);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    mapWidth = width;
+    mapHeight = height;
+    openCount = 0;
+    lastNodeIndex = -1;
+    path.clear();
+    return true;
+}
+
+void AStar::updateWalkable(int x, int y, int w, int h, bool walkable) {
+    // 64-bit edges: x + w must not overflow for rectangles reaching past the map.
+    const long long x0 = std::max<long long>(x, 0);
+    const long long y0 = std::max<long long>(y, 0);
+    const long long x1 = std::min<long long>(static_cast<long long>(x) + w, mapWidth);
+    const long long y1 = std::min<long long>(static_cast<long long>(y) + h, mapHeight);
+    const int value = walkable ? 0 : 1;
+    for (long long row = y0; row < y1; ++row) {
+        for (long long column = x0; column < x1; ++column) {
+            walkMap[cellIndex(static_cast<int>(column), static_cast<int>(row))] = value;
+        }
+    }
+}
+
+void AStar::updateWalkable(float x, float y, int w, int h, bool walkable) {
+    int column = 0;
+    int row = 0;
+    if (!cutToInt(x, column) || !cutToInt(y, row)) {
+        return;
+    }
+    updateWalkable(column, row, w, h, walkable);
+}
+
+bool AStar::updateWalkable(int column, int row, bool walkable) {
+    if (!inMap(column, row)) {
+        return false;
+    }
+    walkMap[cellIndex(column, row)] = walkable ? 0 : 1;
+    return true;
+}
+
+bool AStar::isWalkable(int column, int row) const {
+    return inMap(column, row) && walkMap[cellIndex(column, row)] == 0;
+}
+
+void AStar::clearFindHis() {
+    // Only the entries of the last search were touched; everything else is still clear.
+    for (int i = 0; i <= lastNodeIndex; ++i) {
+        const Node& node = nodes[i];
+        cells[cellIndex(node.x, node.y)] = Cell();
+    }
+    std::fill(nodes.begin(), nodes.begin() + (lastNodeIndex + 1), Node());
+    std::fill(openHeap.begin(),
+              openHeap.begin() + std::min<size_t>(openHeap.size(), lastNodeIndex + 2), 0);
+    openCount = 0;
+    lastNodeIndex = -1;
+    path.clear();
+}
+
+bool AStar::OpenNote(const AStarPoint& cell, int f, int g, int parent) {
+    if (!inMap(cell.x, cell.y) || lastNodeIndex + 1 >= static_cast<int>(nodes.size())) {
+        return false;
+    }
+    const int index = lastNodeIndex + 1;
+    Cell& state = cells[cellIndex(cell.x, cell.y)];
+    if (state.inOpen || state.inClosed || parent < 0 || parent > index) {
+        return false;
+    }
+    lastNodeIndex = index;
+    ++openCount;
+    state.inOpen = 1;
+    state.nodeIndex = index;
+    nodes[index] = Node{cell.x, cell.y, f, g, parent};
+    openHeap[openCount] = index;
+    HeapAheadSort(openCount);
+    return true;
+}
+
+bool AStar::CloseNote(int nodeIndex) {
+    if (openCount <= 0 || openHeap[1] != nodeIndex) {
+        return false;
+    }
+    const Node& node = nodes[nodeIndex];
+    Cell& state = cells[cellIndex(node.x, node.y)];
+    state.inClosed = 1;
+    state.inOpen = 0;
+    const int last = openHeap[openCount];
+    openHeap[openCount] = 0;
+    --openCount;
+    if (openCount > 0) {
+        openHeap[1] = last;
+        HeapBackSort();
+    }
+    return true;
+}
+
+void AStar::HeapAheadSort(int position) {
+    if (position < 1 || position > openCount) {
+        return;
+    }
+    while (position > 1) {
+        const int up = position / 2;
+        if (nodeF(position) >= nodeF(up)) {
+            break;
+        }
+        std::swap(openHeap[position], openHeap[up]);
+        position = up;
+    }
+}
+
+void AStar::HeapBackSort() {
+    if (openCount < 1) {
+        return;
+    }
+    const int moving = openHeap[1];
+    const int movingF = nodes[moving].f;
+    int hole = 1;
+    while (2 * hole <= openCount) {
+        int child = 2 * hole;
+        if (child + 1 <= openCount && nodeF(child + 1) < nodeF(child)) {
+            ++child;
+        }
+        if (movingF < nodeF(child)) {
+            break;
+        }
+        openHeap[hole] = openHeap[child];
+        hole = child;
+    }
+    openHeap[hole] = moving;
+}
+
+int AStar::GetIndex(int nodeIndex) const {
+    for (int position = 1; position <= openCount; ++position) {
+        if (openHeap[position] == nodeIndex) {
+            return position;
+        }
+    }
+    return -1;
+}
+
+bool AStar::IsInOpenList(const AStarPoint& cell) const {
+    return inMap(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)].inOpen != 0;
+}
+
+bool AStar::IsInCloseList(const AStarPoint& cell) const {
+    return inMap(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)].inClosed != 0;
+}
+
+void AStar::GetAroundNode(const AStarPoint& cell, std::vector<AStarPoint>& around) const {
+    around.clear();
+    const AStarPoint candidates[4] = {
+        {cell.x - 1, cell.y}, {cell.x + 1, cell.y}, {cell.x, cell.y - 1}, {cell.x, cell.y + 1}};
+    for (const AStarPoint& next : candidates) {
+        if (!inMap(next.x, next.y)) {
+            continue;
+        }
+        const int index = cellIndex(next.x, next.y);
+        if (walkMap[index] == 0 && !cells[index].inClosed) {
+            around.push_back(next);
+        }
+    }
+}
+
+void AStar::GetPath(const AStarPoint& start, int nodeIndex) {
+    if (nodeIndex < 0 || nodeIndex > lastNodeIndex) {
+        return;
+    }
+    // A chain is at most one node per created node long; the bound guards hand-made chains.
+    for (int steps = 0; steps <= lastNodeIndex; ++steps) {
+        const Node& node = nodes[nodeIndex];
+        path.emplace_back(node.x, node.y);
+        const bool isRoot = node.parent == nodeIndex;
+        if ((node.x == start.x && node.y == start.y) || isRoot || node.parent < 0 ||
+            node.parent > lastNodeIndex) {
+            return;
+        }
+        nodeIndex = node.parent;
+    }
+}
+
+bool AStar::Find(int startX, int startY, int targetX, int targetY) {
+    clearFindHis();
+    if (!inMap(startX, startY)) {
+        return false;
+    }
+    // Distances go to the target clamped into the map. For a target outside it every distance
+    // changes by the same amount, so the search order and the nearest cell stay the same, and
+    // nothing overflows.
+    const int aimX = std::clamp(targetX, 0, mapWidth - 1);
+    const int aimY = std::clamp(targetY, 0, mapHeight - 1);
+    const AStarPoint start(startX, startY);
+
+    OpenNote(start, 0, 0, 0);
+    while (openCount > 0) {
+        const int current = openHeap[1];
+        CloseNote(current);
+        const Node node = nodes[current];
+        if (node.x == targetX && node.y == targetY) {
+            GetPath(start, current);
+            return true;
+        }
+        GetAroundNode(AStarPoint(node.x, node.y), around_);
+        for (const AStarPoint& next : around_) {
+            const int g = node.g + 1;
+            const int f = g + std::abs(next.x - aimX) + std::abs(next.y - aimY);
+            const Cell& state = cells[cellIndex(next.x, next.y)];
+            if (state.inOpen) {
+                Node& known = nodes[state.nodeIndex];
+                if (g < known.g) {
+                    known.f = f;
+                    known.g = g;
+                    known.parent = current;
+                    HeapAheadSort(GetIndex(state.nodeIndex));
+                }
+            } else {
+                OpenNote(next, f, g, current);
+            }
+        }
+    }
+
+    // Unreachable: the closed cell nearest to the target, the first in row-major order on
+    // ties. The start is closed, so some cell always qualifies.
+    int best = 0;
+    int bestDistance = INT_MAX;
+    int bestOrder = INT_MAX;
+    for (int i = 0; i <= lastNodeIndex; ++i) {
+        const Node& node = nodes[i];
+        if (!cells[cellIndex(node.x, node.y)].inClosed) {
+            continue;
+        }
+        const int distance = std::abs(node.x - aimX) + std::abs(node.y - aimY);
+        const int order = cellIndex(node.x, node.y);
+        if (distance < bestDistance || (distance == bestDistance && order < bestOrder)) {
+            best = i;
+            bestDistance = distance;
+            bestOrder = order;
+        }
+    }
+    GetPath(start, best);
+    return true;
+}
+
+bool AStar::Find(float startX, float startY, float targetX, float targetY) {
+    int sx = 0;
+    int sy = 0;
+    int tx = 0;
+    int ty = 0;
+    if (!cutToInt(startX, sx) || !cutToInt(startY, sy) || !cutToInt(targetX, tx) ||
+        !cutToInt(targetY, ty)) {
+        clearFindHis();
+        return false;
+    }
+    return Find(sx, sy, tx, ty);
+}
