@@ -1,0 +1,138 @@
+#include "engine/EngineFileUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/EngineLog.h"
+#include "engine/EnginePlistReader.h"
+
+namespace engine {
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+std::string currentDirectory() {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) {
+        return "./";
+    }
+    return withSlash(cwd.string());
+}
+
+// Reads the whole stream; false on a read error (which is how a directory shows up here).
+bool readAll(std::FILE* file, std::string& out) {
+    char chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        out.append(chunk, n);
+    }
+    return std::ferror(file) == 0;
+}
+
+}  // namespace
+
+EngineFileUtils* EngineFileUtils::sharedFileUtils() {
+    static auto* utils = new EngineFileUtils();
+    return utils;
+}
+
+EngineFileUtils::EngineFileUtils()
+    : packageRoot_(currentDirectory()), writablePath_(packageRoot_) {}
+
+void EngineFileUtils::setPackageRoot(const std::string& dir) {
+    packageRoot_ = dir.empty() ? currentDirectory() : withSlash(dir);
+}
+
+void EngineFileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = dir.empty() ? currentDirectory() : withSlash(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(writablePath_, ec);
+    if (ec) {
+        engineLog("EngineFileUtils: %s: cannot create the writable folder: %s",
+                  writablePath_.c_str(), ec.message().c_str());
+    }
+}
+
+std::string EngineFileUtils::fullPathFromRelativePath(const std::string& path) const {
+    if (path.empty() || path[0] == '/') {
+        return path;
+    }
+    return packageRoot_ + path;
+}
+
+bool EngineFileUtils::getFileData(const std::string& path, std::string& out) const {
+    out.clear();
+    std::string full = fullPathFromRelativePath(path);
+    std::FILE* file = full.empty() ? nullptr : std::fopen(full.c_str(), "rb");
+    bool ok = file != nullptr && readAll(file, out);
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (!ok) {
+        out.clear();
+        if (popupNotify_) {
+            engineLog("EngineFileUtils: cannot open %s", full.c_str());
+        }
+    }
+    return ok;
+}
+
+unsigned char* EngineFileUtils::getFileData(const char* path, const char* mode,
+                                            unsigned long* size) const {
+    (void)mode;
+    if (size != nullptr) {
+        *size = 0;
+    }
+    std::string data;
+    if (path == nullptr || !getFileData(std::string(path), data)) {
+        return nullptr;
+    }
+    auto* buffer = static_cast<unsigned char*>(std::malloc(data.size() + 1));
+    if (buffer == nullptr) {
+        engineLog("EngineFileUtils: %s: out of memory for %zu bytes", path, data.size());
+        return nullptr;
+    }
+    std::memcpy(buffer, data.data(), data.size());
+    buffer[data.size()] = 0;
+    if (size != nullptr) {
+        *size = static_cast<unsigned long>(data.size());
+    }
+    return buffer;
+}
+
+bool EngineFileUtils::isFileExist(const std::string& path) const {
+    std::string full = fullPathFromRelativePath(path);
+    if (full.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::is_regular_file(full, ec);
+}
+
+std::string EngineFileUtils::convertPath(const std::string& name, const std::string& type) const {
+    return conversion_ != nullptr ? conversion_(name, type) : name;
+}
+
+EngineDictionary* EngineFileUtils::dictionaryWithContentsOfFile(const std::string& path) const {
+    std::string text;
+    if (!getFileData(path, text)) {
+        return nullptr;
+    }
+    return EnginePlistReader::dictionaryFromText(text, fullPathFromRelativePath(path));
+}
+
+EngineDictionary* EngineFileUtils::dictionaryWithContentsOfData(const std::string& text) const {
+    return EnginePlistReader::dictionaryFromText(text, "<data>");
+}
+
+}  // namespace engine
