@@ -1,5 +1,12 @@
 #pragma once
 // Every public header of the core. Rewritten by scripts/update-umbrella.
+#include "app/AESCrypt.h"
+#include "app/AppInformation.h"
+#include "app/BuildConfig.h"
+#include "app/ResourceNameHook.h"
+#include "app/ZrFileLogger.h"
+#include "app/ZrFileUtils.h"
+#include "app/ZrLogger.h"
 #include "engine/EngineAccelerometer.h"
 #include "engine/EngineAccelerometerDelegate.h"
 #include "engine/EngineAction.h"
