@@ -56,6 +56,14 @@ void EngineGLView::setScissorInPixels(float x, float y, float w, float h) {
 
 bool EngineGLView::isScissorEnabled() const { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
 
+void EngineGLView::setScissorEnabled(bool enabled) {
+    if (enabled) {
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
 EnginePoint EngineGLView::convertViewToGL(const EnginePoint& p) const {
     float glY = frameSize_.height - p.y;
     return EnginePoint((p.x - viewPortRect_.origin.x) / scaleX_, (glY - viewPortRect_.origin.y) / scaleY_);

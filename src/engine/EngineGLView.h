@@ -53,6 +53,8 @@ public:
     /// The scissor box in force, in points, as last set through this view.
     const EngineRect& getScissorRect() const { return scissorRect_; }
     bool isScissorEnabled() const;
+    /// Turns the GL scissor test on or off (clipping nodes, and code that cannot call GL itself).
+    void setScissorEnabled(bool enabled);
 
     /// A location in the view (frame pixels, y down from the top) as GL points (y up).
     EnginePoint convertViewToGL(const EnginePoint& viewPoint) const;
