@@ -50,8 +50,15 @@ void EngineActionManager::addAction(EngineAction* action, EngineNode* target, bo
 }
 
 void EngineActionManager::removeAllActions() {
-    for (auto& e : entries_) {
-        removeAllActionsFromTarget(e->target);
+    // Removing a target purges entries_; walk a copy of the targets.
+    std::vector<EngineNode*> targets;
+    for (const auto& e : entries_) {
+        if (!e->removed) {
+            targets.push_back(e->target);
+        }
+    }
+    for (EngineNode* target : targets) {
+        removeAllActionsFromTarget(target);
     }
 }
 

@@ -213,13 +213,19 @@ void EngineScheduler::tick(float dt) {
     for (auto& timer : timers_) {
         timer->fresh = false;
     }
-    // Index loops: callbacks may append entries (they are marked fresh and skipped).
-    for (std::size_t i = 0; i < updates_.size(); ++i) {
-        UpdateEntry& entry = *updates_[i];
-        if (!entry.removed && !entry.paused && !entry.fresh) {
-            entry.target->update(dt);
+    // Callbacks may insert updates anywhere in the sorted list, which would shift an index
+    // loop onto an entry twice: walk the entries as they were. None is freed before the purge.
+    std::vector<UpdateEntry*> order;
+    order.reserve(updates_.size());
+    for (auto& entry : updates_) {
+        order.push_back(entry.get());
+    }
+    for (UpdateEntry* entry : order) {
+        if (!entry->removed && !entry->paused) {
+            entry->target->update(dt);
         }
     }
+    // Index loop: callbacks may append timers (they are marked fresh and skipped).
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer* timer = timers_[i].get();
         if (timer->removed || timer->paused || timer->fresh) {
