@@ -3,6 +3,7 @@
 #include "app/AESCrypt.h"
 #include "app/AppInformation.h"
 #include "app/BuildConfig.h"
+#include "app/PlatformTool.h"
 #include "app/ResourceNameHook.h"
 #include "app/ZrFileLogger.h"
 #include "app/ZrFileUtils.h"
