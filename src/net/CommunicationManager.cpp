@@ -1,0 +1,186 @@
+#include "net/CommunicationManager.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <vector>
+
+#include "engine/EngineLog.h"
+#include "net/CommunicationTask.h"
+#include "net/CommunicationWorker.h"
+#include "net/FileCommunicationTask.h"
+#include "net/JsonCommunicationTask.h"
+#include "net/UploadCommunicationTask.h"
+
+namespace {
+
+// libcurl's global set-up must happen once per process, before any other thread uses it.
+bool curlGlobalInit() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK; });
+    return ok;
+}
+
+}  // namespace
+
+CommunicationManager* CommunicationManager::instance() {
+    static CommunicationManager* manager = [] {
+        auto* created = new CommunicationManager();
+        created->init();
+        return created;
+    }();
+    return manager;
+}
+
+int CommunicationManager::init() {
+    if (m_has_workers) {
+        return 1;
+    }
+    if (!curlGlobalInit()) {
+        engine::engineLog("net: libcurl global initialisation failed; no HTTP workers");
+        return 0;
+    }
+    for (int slot = 0; slot < kWorkerCount; ++slot) {
+        m_workers[slot] = new CommunicationWorker(slot);
+        if (!m_workers[slot]->StartInternalThread()) {
+            engine::engineLog("net: worker %d: thread could not be started", slot);
+        }
+    }
+    m_has_workers = true;
+    return 1;
+}
+
+int CommunicationManager::queue(CommunicationTask* task) {
+    if (task == nullptr) {
+        return -1;
+    }
+    int id = task->getTaskID();
+    if (!m_has_workers) {
+        engine::engineLog("net: task %d: dropped, no HTTP workers", id);
+        delete task;
+        return id;
+    }
+    int slot = task->getWorkerSlot();
+    slot = slot < 0 ? 0 : (slot >= kWorkerCount ? kWorkerCount - 1 : slot);
+    task->setWorkerSlot(slot);
+    m_tasks[id] = task;
+    m_workers[slot]->addTask(task);
+    return id;
+}
+
+void CommunicationManager::addTask(CommunicationTask* task) {
+    queue(task);
+}
+
+int CommunicationManager::addJsonTask(const char* body, const char* url, int slot) {
+    return addJsonTaskWithTimeout(body, url, -1, slot, true);
+}
+
+int CommunicationManager::addJsonTaskWithTimeout(const char* body, const char* url, int timeout,
+                                                 int slot, bool encrypt) {
+    auto* task = new JsonCommunicationTask(body, url, encrypt);
+    task->setWorkerSlot(slot);
+    if (timeout >= 0) {
+        task->setTimeout(timeout);
+    }
+    return queue(task);
+}
+
+int CommunicationManager::addFileTask(const char* path, const char* url, int slot) {
+    auto* task = new FileCommunicationTask(path, url);
+    task->setWorkerSlot(slot);
+    return queue(task);
+}
+
+void CommunicationManager::uploadFile(const char* path, const char* url) {
+    queue(new UploadCommunicationTask(path, url));
+}
+
+int CommunicationManager::getFreeWorkerID() {
+    if (!m_has_workers) {
+        return -1;
+    }
+    for (int slot = 0; slot < kWorkerCount; ++slot) {
+        if (m_workers[slot]->isFree()) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+int CommunicationManager::getFinishedTaskID() {
+    if (m_has_workers) {
+        std::vector<CommunicationTask*> finished;
+        for (int slot = 0; slot < kWorkerCount; ++slot) {
+            finished.clear();
+            m_workers[slot]->takeFinishedTasks(finished);
+            for (CommunicationTask* task : finished) {
+                task->setCollected();
+                if (task->isDiscard()) {
+                    m_tasks.erase(task->getTaskID());
+                    delete task;
+                } else {
+                    m_finished_ids.push_back(task->getTaskID());
+                }
+            }
+        }
+    }
+    if (m_finished_ids.empty()) {
+        return -1;
+    }
+    int id = m_finished_ids.front();
+    m_finished_ids.pop_front();
+    return id;
+}
+
+CommunicationTask* CommunicationManager::getTask(int id) {
+    auto it = m_tasks.find(id);
+    return it != m_tasks.end() ? it->second : nullptr;
+}
+
+CommunicationWorker* CommunicationManager::getWorker(int slot) {
+    return m_has_workers && slot >= 0 && slot < kWorkerCount ? m_workers[slot] : nullptr;
+}
+
+// A task's results belong to its worker until the manager has collected it; before that
+// they read as "no result yet".
+int CommunicationManager::getFinishedTaskStatus(int id) {
+    CommunicationTask* task = getTask(id);
+    return task != nullptr && task->isCollected() ? task->getStatus() : -1;
+}
+
+const char* CommunicationManager::getJsonTaskResponse(int id) {
+    auto* task = dynamic_cast<JsonCommunicationTask*>(getTask(id));
+    return task != nullptr && task->isCollected() ? task->getResponse() : nullptr;
+}
+
+const char* CommunicationManager::getTaskCURLErrorMessage(int id) {
+    CommunicationTask* task = getTask(id);
+    if (task == nullptr) {
+        return nullptr;
+    }
+    return task->isCollected() ? task->getErrorMessage() : "";
+}
+
+void CommunicationManager::removeFinishedTask(int id) {
+    auto it = m_tasks.find(id);
+    if (it == m_tasks.end()) {
+        return;
+    }
+    CommunicationTask* task = it->second;
+    m_tasks.erase(it);
+    if (task->isCollected()) {
+        delete task;
+        for (auto queued = m_finished_ids.begin(); queued != m_finished_ids.end(); ++queued) {
+            if (*queued == id) {
+                m_finished_ids.erase(queued);
+                break;
+            }
+        }
+    } else {
+        // Still pending or running on its worker: deleting it now would pull it from under
+        // the worker, so it is dropped as soon as it has finished instead.
+        task->setDiscard(true);
+    }
+}

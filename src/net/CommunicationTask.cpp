@@ -1,0 +1,99 @@
+#include "net/CommunicationTask.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::atomic<int> CommunicationTask::m_total_id{0};
+
+CommunicationTask::CommunicationTask(const char* url)
+    : m_id(m_total_id.fetch_add(1) + 1),
+      m_url(allocBuffer(url)),
+      m_error_buffer(static_cast<char*>(std::calloc(kErrorBufferSize, 1))) {}
+
+CommunicationTask::~CommunicationTask() {
+    abandon();
+    std::free(m_url);
+    std::free(m_error_buffer);
+}
+
+char* CommunicationTask::allocBuffer(const char* text) {
+    if (text == nullptr) {
+        return nullptr;
+    }
+    size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy != nullptr) {
+        std::memcpy(copy, text, length + 1);
+    }
+    return copy;
+}
+
+bool CommunicationTask::prepare() {
+    CURL* curl = m_error_buffer != nullptr ? curl_easy_init() : nullptr;
+    if (curl == nullptr) {
+        m_status = kStatusSetupFailed;
+        return false;
+    }
+    m_curl = curl;
+    curl_easy_setopt(curl, CURLOPT_URL, m_url);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error_buffer);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    if (m_share != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_SHARE, static_cast<CURLSH*>(m_share));
+    }
+    return true;
+}
+
+int CommunicationTask::perform() {
+    CURLcode code = curl_easy_perform(static_cast<CURL*>(m_curl));
+    abandon();
+    // libcurl accepts a reply whose connection closed inside the header block; that reply
+    // is cut off, not complete.
+    if (code == CURLE_OK && m_watch_headers && !m_headers_complete) {
+        code = CURLE_PARTIAL_FILE;
+        std::snprintf(m_error_buffer, kErrorBufferSize,
+                      "Connection closed before the end of the response headers");
+    }
+    m_status = code == CURLE_OK ? kStatusDone : kStatusCurlBase + static_cast<int>(code);
+    return m_status;
+}
+
+namespace {
+
+size_t noteHeader(char* line, size_t size, size_t count, void* task) {
+    static_cast<CommunicationTask*>(task)->noteHeaderLine(line, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+void CommunicationTask::watchHeaders() {
+    m_watch_headers = true;
+    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_HEADERFUNCTION, noteHeader);
+    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_HEADERDATA, this);
+}
+
+void CommunicationTask::noteHeaderLine(const char* line, size_t length) {
+    if (length >= 5 && std::memcmp(line, "HTTP/", 5) == 0) {
+        m_headers_complete = false;
+    } else if ((length == 2 && line[0] == '\r' && line[1] == '\n') ||
+               (length == 1 && line[0] == '\n')) {
+        m_headers_complete = true;
+    }
+}
+
+void CommunicationTask::abandon() {
+    if (m_curl != nullptr) {
+        curl_easy_cleanup(static_cast<CURL*>(m_curl));
+        m_curl = nullptr;
+    }
+}
+
+size_t g_write_data(char* data, size_t size, size_t count, void* task) {
+    return static_cast<CommunicationTask*>(task)->write_data(data, size * count);
+}

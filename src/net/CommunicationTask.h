@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+/// One HTTP request with everything a worker needs to run it (see CommunicationManager).
+///
+/// Built on the GL thread, run once by begin() on a worker thread, then read and deleted on
+/// the GL thread after the manager has reported it finished. Every transfer uses its own
+/// libcurl easy handle, created by prepare() and released by perform().
+class CommunicationTask {
+  public:
+    /// Result codes: the transfer completed (whatever the HTTP status), it could not be set
+    /// up, or libcurl reported the error code added to kStatusCurlBase.
+    enum { kStatusDone = 0, kStatusSetupFailed = 1, kStatusCurlBase = 3000 };
+    enum { kDefaultTimeoutMs = 30000, kErrorBufferSize = 256 };
+
+    explicit CommunicationTask(const char* url);
+    virtual ~CommunicationTask();
+    CommunicationTask(const CommunicationTask&) = delete;
+    CommunicationTask& operator=(const CommunicationTask&) = delete;
+
+    /// Runs the transfer (blocking); returns the status.
+    virtual int begin() = 0;
+    /// Consumes received body bytes; returns how many were taken (fewer aborts the transfer).
+    virtual size_t write_data(const char* data, size_t length) = 0;
+
+    /// A malloc'ed copy of text; null for null.
+    static char* allocBuffer(const char* text);
+
+    int getTaskID() const { return m_id; }
+    int getWorkerSlot() const { return m_worker_slot; }
+    void setWorkerSlot(int slot) { m_worker_slot = slot; }
+    /// A discarded task is deleted by the manager as soon as it has finished, unreported.
+    bool isDiscard() const { return m_discard; }
+    void setDiscard(bool discard) { m_discard = discard; }
+    const char* getURL() const { return m_url; }
+    int getStatus() const { return m_status; }
+    int getTimeout() const { return m_timeout; }
+    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    /// libcurl's message for a failed transfer; "" when none.
+    const char* getErrorMessage() const { return m_error_buffer != nullptr ? m_error_buffer : ""; }
+
+    /// Called by the header callbacks with every reply header line: a status line opens a
+    /// header block, an empty line completes it.
+    void noteHeaderLine(const char* line, size_t length);
+
+    /// libcurl share object (connection and DNS caches) the worker lends to the next
+    /// transfer; null for none. Set by the worker before begin().
+    void setTransferCache(void* share) { m_share = share; }
+
+    /// Set by the manager (GL thread) once it has collected the task from its worker.
+    bool isCollected() const { return m_collected; }
+    void setCollected() { m_collected = true; }
+
+    /// The last identifier handed out; the next task gets one more.
+    static std::atomic<int> m_total_id;
+
+  protected:
+    /// Creates the transfer handle and sets the options every kind shares. False (status 1)
+    /// when no handle can be created.
+    bool prepare();
+    /// Runs the transfer and releases the handle; sets and returns the status.
+    int perform();
+    /// Releases the handle without running it (a set-up step after prepare() failed).
+    void abandon();
+    /// Installs the header callback that lets perform() see whether the reply's header block
+    /// arrived whole.
+    void watchHeaders();
+
+    void* m_curl = nullptr;  // CURL*, kept opaque so the header needs no libcurl
+    int m_id;
+    int m_worker_slot = 0;
+    bool m_discard = false;
+    char* m_url;
+    int m_status = kStatusDone;
+    int m_timeout = kDefaultTimeoutMs;
+    char* m_error_buffer;
+    void* m_share = nullptr;
+    bool m_collected = false;
+    bool m_watch_headers = false;
+    bool m_headers_complete = false;
+};
+
+/// libcurl body callback: hands size * count bytes to the task's write_data.
+size_t g_write_data(char* data, size_t size, size_t count, void* task);

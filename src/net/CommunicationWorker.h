@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <vector>
+
+#include "net/MyThreadClass.h"
+
+class CommunicationTask;
+
+/// One of the manager's four worker threads: runs its pending tasks one after another, in
+/// arrival order, and keeps them in its finished list until the manager collects them.
+///
+/// The pending list, the finished list and the busy flag are shared with the GL thread and
+/// touched only under the worker's mutex; no other lock is taken while it is held.
+class CommunicationWorker : public MyThreadClass {
+  public:
+    explicit CommunicationWorker(int slot);
+    ~CommunicationWorker() override;
+
+    int getSlot() const { return m_slot; }
+
+    /// Appends a task to the pending list and wakes the thread.
+    void addTask(CommunicationTask* task);
+    /// Moves every finished task, oldest first, to the end of out.
+    void takeFinishedTasks(std::vector<CommunicationTask*>& out);
+    /// Neither running a task nor holding pending ones.
+    bool isFree();
+    size_t getPendingCount();
+    size_t getFinishedCount();
+
+  protected:
+    void InternalThreadEntry() override;
+
+  private:
+    const int m_slot;
+    // The task being run; touched by the worker thread only.
+    CommunicationTask* m_current_task = nullptr;
+    bool m_busy = false;
+    std::deque<CommunicationTask*> m_pending;
+    std::deque<CommunicationTask*> m_finished;
+    std::condition_variable m_wakeup;
+    // A connection and DNS cache lent to each task this worker runs.
+    void* m_share = nullptr;
+};

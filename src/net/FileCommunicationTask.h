@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "net/CommunicationTask.h"
+
+/// Downloads a URL into a file. The body goes to a temporary file beside the destination,
+/// which replaces the destination only when the transfer completed; an HTTP error reply
+/// (404 and the like) counts as completed and becomes the file.
+class FileCommunicationTask : public CommunicationTask {
+  public:
+    FileCommunicationTask(const char* path, const char* url);
+    ~FileCommunicationTask() override;
+
+    int begin() override;
+    size_t write_data(const char* data, size_t length) override;
+
+    const char* getPath() const { return m_path; }
+
+  private:
+    bool openTemporaryFile(std::string& name);
+
+    char* m_path;
+    FILE* m_file = nullptr;
+};

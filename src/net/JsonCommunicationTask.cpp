@@ -1,0 +1,223 @@
+#include "net/JsonCommunicationTask.h"
+
+#include <curl/curl.h>
+#include <openssl/crypto.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/AppInformation.h"
+#include "app/PlatformTool.h"
+#include "engine/EngineLog.h"
+
+namespace {
+
+const int kRequestKeyRow = 0;
+const int kResponseKeyRow = 1;
+
+// The number after "name:" and one skipped character, as atoi would read it but saturating
+// instead of overflowing; 0 when no digits follow.
+int readHeaderNumber(std::string_view line, size_t valueStart) {
+    size_t i = valueStart + 1;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) {
+        negative = line[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        value = std::min<long long>(value * 10 + (line[i] - '0'), INT_MAX);
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool appendHeader(curl_slist** list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(*list, line.c_str());
+    if (grown == nullptr) {
+        return false;
+    }
+    *list = grown;
+    return true;
+}
+
+}  // namespace
+
+JsonCommunicationTask::JsonCommunicationTask(const char* body, const char* url, bool encrypt)
+    : CommunicationTask(url), m_request_body(nullptr) {
+    m_worker_slot = 0;
+    const char* text = body != nullptr ? body : "";
+    AppInformation* info = AppInformation::getInstance();
+    if (info->zr_enc_support.load() && info->epush.load() && encrypt) {
+        unsigned char key[32];
+        info->getKeyTableRowKey(kRequestKeyRow, key);
+        std::string sealed = PlatformTool::aes_encrypt_base64_encode(
+            reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)), key,
+            sizeof key);
+        OPENSSL_cleanse(key, sizeof key);
+        // A body that cannot be encrypted is never sent in clear: begin() fails instead.
+        if (!sealed.empty()) {
+            m_request_body = allocBuffer(sealed.c_str());
+        } else {
+            engine::engineLog("net: task %d: request body could not be encrypted", m_id);
+        }
+    } else {
+        m_request_body = allocBuffer(text);
+    }
+}
+
+JsonCommunicationTask::~JsonCommunicationTask() {
+    std::free(m_request_body);
+    std::free(m_response);
+}
+
+int JsonCommunicationTask::begin() {
+    if (m_request_body == nullptr) {
+        m_status = kStatusSetupFailed;
+        return m_status;
+    }
+    if (!prepare()) {
+        return m_status;
+    }
+    AppInformation* info = AppInformation::getInstance();
+    curl_slist* headers = nullptr;
+    bool ok = true;
+    if (info->zr_zip_support.load()) {
+        ok = appendHeader(&headers, "zr-zip-support: 1") &&
+             appendHeader(&headers, "Accept-Encoding: ");
+    }
+    if (ok && info->zr_enc_support.load()) {
+        ok = appendHeader(&headers, info->epush.load() ? "zr-enc-support: 2" : "zr-enc-support: 1");
+    }
+    std::string agent = info->getValue("zr-agent");
+    if (ok && !agent.empty()) {
+        ok = appendHeader(&headers, "User-Agent: " + agent);
+    }
+    if (!ok) {
+        curl_slist_free_all(headers);
+        abandon();
+        m_status = kStatusSetupFailed;
+        return m_status;
+    }
+
+    CURL* curl = static_cast<CURL*>(m_curl);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, g_write_data);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, g_write_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    m_watch_headers = true;
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, m_request_body);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(m_request_body)));
+    perform();
+    curl_slist_free_all(headers);
+
+    if (m_status == kStatusDone) {
+        if (m_response_encrypted) {
+            decryptResponse();
+        }
+        if (m_uncompressed_length > 0) {
+            inflateResponse();
+        }
+    }
+    return m_status;
+}
+
+size_t JsonCommunicationTask::write_data(const char* data, size_t length) {
+    size_t total = static_cast<size_t>(m_response_length) + length;
+    if (total >= static_cast<size_t>(INT_MAX)) {
+        return 0;
+    }
+    if (total + 1 > m_response_capacity) {
+        size_t capacity = std::max(total + 1, m_response_capacity * 2);
+        char* grown = static_cast<char*>(std::realloc(m_response, capacity));
+        if (grown == nullptr) {
+            return 0;
+        }
+        m_response = grown;
+        m_response_capacity = capacity;
+    }
+    std::memcpy(m_response + m_response_length, data, length);
+    m_response[total] = '\0';
+    m_response_length = static_cast<int>(total);
+    return length;
+}
+
+void JsonCommunicationTask::handleHeaderLine(const char* line, size_t length) {
+    static const std::string_view kLength = "zr-response-length:";
+    static const std::string_view kEnc = "zr-response-enc:";
+    noteHeaderLine(line, length);
+    std::string_view text(line, length);
+    size_t at = text.find(kLength);
+    if (at != std::string_view::npos) {
+        m_uncompressed_length = readHeaderNumber(text, at + kLength.size());
+    }
+    at = text.find(kEnc);
+    if (at != std::string_view::npos) {
+        m_response_encrypted = readHeaderNumber(text, at + kEnc.size()) != 0;
+    }
+}
+
+void JsonCommunicationTask::replaceResponse(char* buffer, int length) {
+    std::free(m_response);
+    m_response = buffer;
+    m_response_length = buffer != nullptr ? length : 0;
+    m_response_capacity = buffer != nullptr ? static_cast<size_t>(length) + 1 : 0;
+}
+
+void JsonCommunicationTask::decryptResponse() {
+    unsigned char key[32];
+    AppInformation::getInstance()->getKeyTableRowKey(kResponseKeyRow, key);
+    unsigned char* plain = nullptr;
+    int plainLength = 0;
+    bool ok = PlatformTool::base64_decode_aes_decrypt(m_response != nullptr ? m_response : "",
+                                                      m_response_length, key, sizeof key, &plain,
+                                                      &plainLength);
+    OPENSSL_cleanse(key, sizeof key);
+    if (ok) {
+        // The decrypted buffer is zero-terminated after the plaintext.
+        replaceResponse(reinterpret_cast<char*>(plain), plainLength);
+    } else {
+        engine::engineLog("net: task %d: reply announced encryption but does not decrypt", m_id);
+        replaceResponse(static_cast<char*>(std::calloc(1, 1)), 0);
+    }
+}
+
+void JsonCommunicationTask::inflateResponse() {
+    // The announced length comes from the server: never allocate more than the received
+    // bytes can inflate to, nor more than the fixed cap.
+    long long limit = std::min<long long>(
+        {static_cast<long long>(m_uncompressed_length), static_cast<long long>(kMaxInflatedLength),
+         static_cast<long long>(m_response_length) * kMaxInflateRatio});
+    if (limit < m_uncompressed_length) {
+        engine::engineLog("net: task %d: announced length %d not trusted, inflating at most %lld",
+                          m_id, m_uncompressed_length, limit);
+    }
+    char* out = static_cast<char*>(std::calloc(static_cast<size_t>(limit) + 1, 1));
+    if (out == nullptr) {
+        replaceResponse(static_cast<char*>(std::calloc(1, 1)), 0);
+        return;
+    }
+    uLongf produced = static_cast<uLongf>(limit);
+    int rc = uncompress(reinterpret_cast<Bytef*>(out), &produced,
+                        reinterpret_cast<const Bytef*>(m_response != nullptr ? m_response : ""),
+                        static_cast<uLong>(m_response_length));
+    if (rc != Z_OK) {
+        engine::engineLog("net: task %d: reply does not inflate (zlib %d), %lu bytes kept", m_id,
+                          rc, static_cast<unsigned long>(produced));
+    }
+    // A zero-length limit leaves produced at 0.
+    replaceResponse(out, static_cast<int>(std::min<uLongf>(produced, static_cast<uLongf>(limit))));
+}
+
+size_t g_write_header(char* line, size_t size, size_t count, void* task) {
+    static_cast<JsonCommunicationTask*>(task)->handleHeaderLine(line, size * count);
+    return size * count;
+}

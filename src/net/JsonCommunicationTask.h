@@ -1,0 +1,47 @@
+#pragma once
+
+#include "net/CommunicationTask.h"
+
+/// A posted API call. The body may go out encrypted (request key, base64); the reply may come
+/// back compressed (zlib, announced by "zr-response-length:") and/or encrypted (response key,
+/// base64, announced by "zr-response-enc:"), compressed first, and is unwrapped by begin().
+class JsonCommunicationTask : public CommunicationTask {
+  public:
+    /// The largest uncompressed reply that is inflated; more is cut off.
+    static const int kMaxInflatedLength = 64 * 1024 * 1024;
+    /// Deflate never expands a byte into more than this many.
+    static const int kMaxInflateRatio = 1032;
+
+    /// Encrypts the body with the request key when the settings push encrypted bodies
+    /// (zr_enc_support and epush) and encrypt is true.
+    JsonCommunicationTask(const char* body, const char* url, bool encrypt = true);
+    ~JsonCommunicationTask() override;
+
+    int begin() override;
+    size_t write_data(const char* data, size_t length) override;
+    /// Reads the reply-protocol headers from one header line (not zero-terminated).
+    void handleHeaderLine(const char* line, size_t length);
+
+    /// The body as it is posted (after any encryption).
+    const char* getRequestBody() const { return m_request_body; }
+    /// The reply, zero-terminated; null when nothing arrived.
+    const char* getResponse() const { return m_response; }
+    int getResponseLength() const { return m_response_length; }
+    int getAnnouncedLength() const { return m_uncompressed_length; }
+    bool isResponseEncrypted() const { return m_response_encrypted; }
+
+  private:
+    void decryptResponse();
+    void inflateResponse();
+    void replaceResponse(char* buffer, int length);
+
+    char* m_request_body;
+    char* m_response = nullptr;
+    int m_uncompressed_length = 0;
+    bool m_response_encrypted = false;
+    int m_response_length = 0;
+    size_t m_response_capacity = 0;
+};
+
+/// libcurl header callback of JSON tasks: feeds each line to handleHeaderLine.
+size_t g_write_header(char* line, size_t size, size_t count, void* task);

@@ -1,0 +1,14 @@
+#include "net/MyThreadClass.h"
+
+bool MyThreadClass::StartInternalThread() {
+    if (m_thread_started) {
+        return true;
+    }
+    m_thread_started = pthread_create(&m_thread, nullptr, InternalThreadEntryFunc, this) == 0;
+    return m_thread_started;
+}
+
+void* MyThreadClass::InternalThreadEntryFunc(void* object) {
+    static_cast<MyThreadClass*>(object)->InternalThreadEntry();
+    return nullptr;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <pthread.h>
+
+#include <mutex>
+
+/// Base of the program's thread objects: a thread handle, one mutex and the thread body.
+class MyThreadClass {
+  public:
+    MyThreadClass() = default;
+    virtual ~MyThreadClass() = default;
+    MyThreadClass(const MyThreadClass&) = delete;
+    MyThreadClass& operator=(const MyThreadClass&) = delete;
+
+    /// Starts the thread on InternalThreadEntryFunc; false when it cannot be started.
+    bool StartInternalThread();
+    bool hasInternalThread() const { return m_thread_started; }
+
+    /// Thread start routine: runs object->InternalThreadEntry() and returns 0.
+    static void* InternalThreadEntryFunc(void* object);
+
+  protected:
+    /// The thread body.
+    virtual void InternalThreadEntry() = 0;
+
+    pthread_t m_thread{};
+    std::mutex m_mutex;
+
+  private:
+    bool m_thread_started = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "net/CommunicationTask.h"
+
+/// Uploads a file as the multipart/form-data part "filename", under the file's own name.
+/// The reply is not kept (it goes to libcurl's default output).
+class UploadCommunicationTask : public CommunicationTask {
+  public:
+    UploadCommunicationTask(const char* path, const char* url);
+    ~UploadCommunicationTask() override;
+
+    const char* getPath() const { return m_path; }
+
+    int begin() override;
+    /// Never installed: the reply is not kept.
+    size_t write_data(const char* data, size_t length) override;
+
+  private:
+    char* m_path;
+};
