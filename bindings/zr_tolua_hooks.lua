@@ -1,0 +1,123 @@
+-- Generator hooks for tolua++5.1 (run with -L before the package is read).
+
+-- Handle parameters (see src/script/ZrLuaHandles.h): checked and converted by our readers.
+-- They are plain ints in native code, but stay user types here so that an overload check
+-- rejects nil for them.
+local handle_types = {
+    ZR_LUA_FUNCTION = { is = 'tolua_is_zr_lua_function', to = 'tolua_zr_lua_function' },
+    ZR_LUA_FUNCTION_TARGET = { is = 'tolua_is_zr_lua_function_target',
+                               to = 'tolua_zr_lua_function_target' },
+    ZR_LUA_EVENT = { is = 'tolua_is_zr_lua_event', to = 'tolua_zr_lua_event' },
+    ZR_LUA_HANDLER = { is = 'tolua_is_zr_lua_handler', to = 'tolua_zr_lua_handler' },
+}
+for name, f in pairs(handle_types) do
+    _is_functions[name] = f.is
+    _to_functions[name] = f.to
+end
+
+-- Engine objects reach scripts through the object records.
+_base_push_functions['EngineObject'] = 'tolua_push_zr_object'
+
+-- Object parameters are converted with a type check even in the release form: an object of
+-- another class becomes null (as a non-object does) instead of being reinterpreted, and a value
+-- parameter (EnginePoint, a reference) that is missing or of another type raises instead of
+-- being dereferenced as null.
+local builddeclaration = classDeclaration.builddeclaration
+function classDeclaration:builddeclaration(narg, cplusplus)
+    local h = handle_types[self.type]
+    if h and self.ptr == '' and self.dim == '' then
+        local def = self.def ~= '' and self.def or '0'
+        return ' ' .. self.type .. ' ' .. self.name .. ' = ((' .. self.type .. ') ' .. h.to ..
+               '(tolua_S,' .. narg .. ',' .. def .. '));'
+    end
+    if self.dim == '' and not isbasic(self.type) and self.type ~= 'void' then
+        local t = self.type
+        if self.ptr == '*' then
+            local def = self.def ~= '' and self.def or '0'
+            return ' ' .. self.mod .. t .. '* ' .. self.name .. ' = ((' .. self.mod .. t ..
+                   '*) tolua_tousertype_checked(tolua_S,' .. narg .. ',"' .. t .. '",' .. def ..
+                   '));'
+        elseif (self.ptr == '&' or self.ptr == '') and self.def == '' then
+            if self.ptr == '&' then
+                return ' ' .. self.mod .. t .. '* ' .. self.name .. ' = ((' .. self.mod .. t ..
+                       '*) tolua_tousertype_required(tolua_S,' .. narg .. ',"' .. t .. '"));'
+            end
+            return ' ' .. self.mod .. t .. ' ' .. self.name .. ' = *((' .. self.mod .. t ..
+                   '*) tolua_tousertype_required(tolua_S,' .. narg .. ',"' .. t .. '"));'
+        end
+    end
+    return builddeclaration(self, narg, cplusplus)
+end
+
+-- The binding is built in release form (TOLUA_RELEASE: no type checks for functions with one
+-- variant), but a call on a dead object (null pointer) must still fail with the binding's error
+-- instead of reaching native code: keep the self checks outside the release conditionals.
+local real_write = write
+local chunks = {}
+-- (tolua++ rewrites vararg functions of this file to fill a table named arg.)
+function write(...)
+    if type(arg[1]) == 'userdata' then
+        return real_write(unpack(arg, 1, arg.n))
+    end
+    for i = 1, arg.n do
+        chunks[#chunks + 1] = arg[i]
+    end
+end
+
+-- Moves every self check out of its release conditional to just after self is read, before
+-- any argument is converted: a call on a dead object then fails before handles are registered
+-- or native strings are made.
+local function keep_self_checks(text)
+    local out = {}
+    local self_line = nil
+    local lines = {}
+    for line in string.gmatch(text, '([^\n]*)\n') do
+        lines[#lines + 1] = line
+    end
+    local i = 1
+    local is_check = function(line)
+        return line ~= nil and string.find(line, "^%s*if %(!self%) tolua_error%(tolua_S,\"invalid 'self'") ~= nil
+    end
+    while i <= #lines do
+        local line = lines[i]
+        if string.find(line, '^%s*[%w_:<>, ]+%*%s*self = ') then
+            -- A self of another class is no self at all.
+            local class = string.match(line, '^%s*[%w_:<>, ]+%*%s*self = %(([%w_:<>, ]+)%*%)%s*tolua_tousertype%(tolua_S,1,0%);')
+            if class then
+                line = string.gsub(line, 'tolua_tousertype%(tolua_S,1,0%)',
+                                   'tolua_tousertype_checked(tolua_S,1,"' .. class .. '",0)')
+            end
+            out[#out + 1] = line
+            self_line = #out
+            i = i + 1
+        elseif line == '#ifndef TOLUA_RELEASE' and is_check(lines[i + 1]) and
+               lines[i + 2] == '#endif' and self_line then
+            table.insert(out, self_line + 1, lines[i + 1])
+            self_line = nil
+            i = i + 3
+        elseif line == '#ifndef TOLUA_RELEASE' and lines[i + 1] ~= nil and
+               string.find(lines[i + 1], '^%s*tolua_Error tolua_err;%s*$') and
+               is_check(lines[i + 2]) and self_line then
+            table.insert(out, self_line + 1, lines[i + 2])
+            self_line = nil
+            out[#out + 1] = line
+            out[#out + 1] = lines[i + 1]
+            i = i + 3
+        else
+            out[#out + 1] = line
+            i = i + 1
+        end
+    end
+    local tail = string.match(text, '([^\n]*)$') or ''
+    return table.concat(out, '\n') .. '\n' .. tail
+end
+
+local previous_post_output_hook = post_output_hook
+function post_output_hook(package)
+    if previous_post_output_hook then
+        previous_post_output_hook(package)
+    end
+    local text = keep_self_checks(table.concat(chunks))
+    chunks = {}
+    real_write(text)
+end

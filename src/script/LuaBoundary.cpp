@@ -1,0 +1,100 @@
+#include <lua5.1/lauxlib.h>
+#include <lua5.1/lua.h>
+
+#include <cassert>
+
+#include "app/AppInformation.h"
+#include "engine/EngineLog.h"
+#include "script/LuaBoundary_private.h"
+#include "script/LuaErrorReport.h"
+
+namespace zrscript {
+
+LuaStackGuard::LuaStackGuard(lua_State* L, int expectedDelta)
+#ifndef NDEBUG
+    : L_(L), top_(lua_gettop(L)), delta_(expectedDelta)
+#else
+    : delta_(expectedDelta)
+#endif
+{
+#ifdef NDEBUG
+    (void)L;
+#endif
+}
+
+LuaStackGuard::~LuaStackGuard() {
+#ifndef NDEBUG
+    int top = lua_gettop(L_);
+    if (top != top_ + delta_) {
+        engine::engineLog("ScriptHost: stack guard: depth %d, expected %d", top, top_ + delta_);
+        assert(top == top_ + delta_);
+    }
+#endif
+}
+
+bool protectedCall(lua_State* L, int nargs, int nresults, int errfunc, const char* functionName,
+                   int line) {
+    if (lua_pcall(L, nargs, nresults, errfunc) == 0) {
+        return true;
+    }
+    std::string message = valueText(L, -1);
+    lua_pop(L, 1);
+    reportScriptError(L, functionName, line, message.c_str());
+    return false;
+}
+
+std::string valueText(lua_State* L, int index) {
+    if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+        size_t length = 0;
+        // lua_tolstring turns a number slot into a string; read a copy so the value stays.
+        lua_pushvalue(L, index);
+        const char* text = lua_tolstring(L, -1, &length);
+        std::string result(text, length);
+        lua_pop(L, 1);
+        return result;
+    }
+    return "";
+}
+
+void reportScriptError(lua_State* L, const char* functionName, int line, const char* message) {
+    const char* fn = functionName != nullptr ? functionName : "";
+    const char* text = message != nullptr ? message : "";
+    engine::engineLog("ScriptHost: %s line %d: %s", fn, line, text);
+
+    AppInformation* info = AppInformation::getInstance();
+    if (info->enable_lua_error_alert) {
+        LuaErrorReport::showAlert(fn, text);
+    }
+    if (!info->catch_lua_error_in_c) {
+        if (L == nullptr) {
+            return;
+        }
+        LuaStackGuard guard(L);
+        lua_getglobal(L, "ZrLogLuaError");
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            return;
+        }
+        lua_pushstring(L, fn);
+        lua_pushinteger(L, line);
+        lua_pushstring(L, text);
+        // The script logger failing must not end the process nor report itself again.
+        if (lua_pcall(L, 3, 0, 0) != 0) {
+            engine::engineLog("ScriptHost: ZrLogLuaError: %s", valueText(L, -1).c_str());
+            lua_pop(L, 1);
+        }
+    } else {
+        LuaErrorReport::post(info->error_submit_url, LuaErrorReport::formFields(fn, text));
+    }
+}
+
+namespace {
+int atPanic(lua_State* L) {
+    engine::engineLog("ScriptHost: unprotected Lua error: %s", valueText(L, -1).c_str());
+    return 0;
+}
+}  // namespace
+
+void installPanicHandler(lua_State* L) { lua_atpanic(L, atPanic); }
+
+}  // namespace zrscript

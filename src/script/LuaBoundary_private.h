@@ -1,0 +1,48 @@
+#pragma once
+
+// The one place where native code crosses into Lua: protected calls with error reporting, the
+// stack-balance guard and small readers shared by the host and the handle functions.
+
+#include <string>
+
+struct lua_State;
+
+namespace zrscript {
+
+/// Checks in debug builds that the Lua stack is `expectedDelta` deeper on scope exit than at
+/// construction. Release builds keep no state.
+class LuaStackGuard {
+public:
+    explicit LuaStackGuard(lua_State* L, int expectedDelta = 0);
+    ~LuaStackGuard();
+    LuaStackGuard(const LuaStackGuard&) = delete;
+    LuaStackGuard& operator=(const LuaStackGuard&) = delete;
+    /// For operations whose result depth is only known at the end.
+    void setExpectedDelta(int delta) { delta_ = delta; }
+
+private:
+#ifndef NDEBUG
+    lua_State* L_;
+    int top_;
+#endif
+    int delta_;
+};
+
+/// lua_pcall of the function below its nargs arguments. On failure the error message is
+/// reported through log_lua_error_message (functionName, line) and popped, and false is
+/// returned; on success the results are left on the stack.
+bool protectedCall(lua_State* L, int nargs, int nresults, int errfunc, const char* functionName,
+                   int line);
+
+/// The text of a value: strings and numbers as Lua writes them, "" for anything else.
+std::string valueText(lua_State* L, int index);
+
+/// Reports a script error for the given state: alert, "ZrLogLuaError" or the posted report, as
+/// the settings ask. Never raises.
+void reportScriptError(lua_State* L, const char* functionName, int line, const char* message);
+
+/// Installs a panic handler that logs the message; every call into Lua is protected, so a panic
+/// means a bug.
+void installPanicHandler(lua_State* L);
+
+}  // namespace zrscript

@@ -1,0 +1,117 @@
+#include "script/ScriptBinding.h"
+
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "app/AESCrypt.h"
+#include "engine/EngineScriptEngineManager.h"
+#include "script/AppInformationSignature.h"
+#include "script/ScriptBindingGlue_private.h"
+
+TOLUA_API int tolua_ZrBinding_open(lua_State* tolua_S);
+
+void zrOpenScriptBinding(lua_State* L) { tolua_ZrBinding_open(L); }
+
+// --- Conversions -------------------------------------------------------------------------------
+
+void* tolua_tousertype_checked(lua_State* L, int lo, const char* type, void* def) {
+    if (lua_gettop(L) < std::abs(lo)) {
+        return def;
+    }
+    tolua_Error err;
+    if (!lua_isuserdata(L, lo) || lua_islightuserdata(L, lo) ||
+        !tolua_isusertype(L, lo, type, 0, &err)) {
+        return nullptr;
+    }
+    return tolua_tousertype(L, lo, nullptr);
+}
+
+void* tolua_tousertype_required(lua_State* L, int lo, const char* type) {
+    void* value = tolua_tousertype_checked(L, lo, type, nullptr);
+    if (value == nullptr) {
+        luaL_error(L, "argument #%d is '%s'; '%s' expected.", lo, luaL_typename(L, lo), type);
+    }
+    return value;
+}
+
+// --- Globals -----------------------------------------------------------------------------------
+
+std::string zrBindGetCFUUID() { return AppInformation::getInstance()->getValue("device_id"); }
+
+// --- System classes ----------------------------------------------------------------------------
+
+std::string zrBindGetSignature(AppInformation* self, const std::string& payload,
+                               const std::string& key) {
+    return appInformationGetSignature(self, payload, key);
+}
+
+void zrBindLoggerEmit(ZrLogger* self, int level, const char* text) {
+    self->emit(level, text != nullptr ? text : "");
+}
+void zrBindLoggerDebug(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 1, text); }
+void zrBindLoggerInfo(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 2, text); }
+void zrBindLoggerWarning(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 3, text); }
+void zrBindLoggerError(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 4, text); }
+
+void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name) {
+    self->setFileName(name != nullptr ? name : "");
+}
+
+// --- Engine classes ----------------------------------------------------------------------------
+
+EnginePoint zrBindRectGetOrigin(EngineRect* self) { return self->origin; }
+EngineSize zrBindRectGetSize(EngineRect* self) { return self->size; }
+
+void zrBindNodeSetAnchorPoint(EngineNode* self, float x, float y) {
+    self->setAnchorPoint(EnginePoint(x, y));
+}
+void zrBindNodeSetContentSize(EngineNode* self, float width, float height) {
+    self->setContentSize(EngineSize(width, height));
+}
+bool zrBindNodeGetIsTouchEnable(EngineNode* self) { return self->isTouchEnable; }
+void zrBindNodeSetIsTouchEnable(EngineNode* self, bool enable) { self->isTouchEnable = enable; }
+bool zrBindNodeGetIsTouchChildren(EngineNode* self) { return self->isTouchChildren; }
+void zrBindNodeSetIsTouchChildren(EngineNode* self, bool enable) {
+    self->isTouchChildren = enable;
+}
+
+namespace {
+// Script timers by scheduler and entry id, with the registry handler each one holds.
+std::map<std::pair<EngineScheduler*, unsigned int>, int>& scriptTimers() {
+    static auto* timers = new std::map<std::pair<EngineScheduler*, unsigned int>, int>();
+    return *timers;
+}
+}  // namespace
+
+unsigned int zrBindScheduleScriptFunc(EngineScheduler* self, ZR_LUA_HANDLER handler,
+                                      float interval, bool paused) {
+    if (handler == 0) {
+        return 0;
+    }
+    unsigned int entry = self->scheduleScriptFunc(handler, interval, paused);
+    scriptTimers()[{self, entry}] = handler;
+    return entry;
+}
+
+void zrBindUnscheduleScriptEntry(EngineScheduler* self, unsigned int entryId) {
+    self->unscheduleScriptEntry(entryId);
+    auto it = scriptTimers().find({self, entryId});
+    if (it == scriptTimers().end()) {
+        return;
+    }
+    int handler = it->second;
+    scriptTimers().erase(it);
+    if (EngineScriptEngineProtocol* script =
+            EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
+        script->removeLuaHandler(handler);
+    }
+}
+
+EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y) {
+    return EngineMoveBy::create(duration, EnginePoint(x, y));
+}
+EngineMoveTo* zrBindMoveToCreate(float duration, float x, float y) {
+    return EngineMoveTo::create(duration, EnginePoint(x, y));
+}
+EnginePlace* zrBindPlaceCreate(float x, float y) { return EnginePlace::create(EnginePoint(x, y)); }

@@ -1,0 +1,99 @@
+#pragma once
+
+// Included by the generated binding only: the bound headers, the conversions the generator
+// hooks call, and the glue functions that give scripts the call forms of the binding.
+
+#include <tolua++.h>
+
+#include <string>
+
+#include "app/AESCrypt.h"
+#include "app/AppInformation.h"
+#include "app/ZrFileLogger.h"
+#include "app/ZrFileUtils.h"
+#include "app/ZrLogger.h"
+#include "engine/EngineArray.h"
+#include "engine/EngineAudio.h"
+#include "engine/EngineDirector.h"
+#include "engine/EngineEaseActions.h"
+#include "engine/EngineFileUtils.h"
+#include "engine/EngineGeometry.h"
+#include "engine/EngineColor.h"
+#include "engine/EngineInstantActions.h"
+#include "engine/EngineIntervalActions.h"
+#include "engine/EngineLayer.h"
+#include "engine/EngineNode.h"
+#include "engine/EngineObject.h"
+#include "engine/EngineScene.h"
+#include "engine/EngineScheduler.h"
+#include "engine/EngineTouch.h"
+#include "script/ZrCalLuaFunc.h"
+#include "script/ZrLuaHandles.h"
+#include "script/ZrLuaIntervalAction.h"
+
+// The generated code names the bound classes without namespaces.
+using namespace engine;
+using velk::ZrCalLuaFunc;
+using velk::ZrFileUtils;
+using velk::ZrLuaIntervalAction;
+
+/// The object at lo when it is of the type (or a subclass), null otherwise; def when absent.
+void* tolua_tousertype_checked(lua_State* L, int lo, const char* type, void* def);
+/// The object at lo, which must be of the type; raises a script error otherwise.
+void* tolua_tousertype_required(lua_State* L, int lo, const char* type);
+
+// Numbers of the binding's constants (script names in the package files).
+enum {
+    zrBindLogDebug = 1,
+    zrBindLogInfo = 2,
+    zrBindLogWarning = 3,
+    zrBindLogError = 4,
+    zrBindArchiveAutoDetectType = -1,
+    zrBindArchiveTextType = 1,
+    zrBindArchiveBinaryType = 2,
+    zrBindArchiveXmlType = 3,
+    zrBindTextAlignmentLeftTop = 0,
+    zrBindTextAlignmentCenterMid = 1,
+    zrBindTextAlignmentRight = 2,
+    zrBindAlignTopLeft = 11,
+    zrBindAlignTopRight = 12,
+    zrBindAlignTop = 13,
+    zrBindAlignBottomLeft = 21,
+    zrBindAlignBottomRight = 22,
+    zrBindAlignBottom = 23,
+    zrBindAlignLeft = 31,
+    zrBindAlignRight = 32,
+    zrBindAlignCenter = 33,
+};
+
+// --- Globals -----------------------------------------------------------------------------------
+/// The device identifier as the boot stored it (value "device_id").
+std::string zrBindGetCFUUID();
+
+// --- Glue of the system's classes --------------------------------------------------------------
+std::string zrBindGetSignature(AppInformation* self, const std::string& payload,
+                               const std::string& key);
+void zrBindLoggerDebug(ZrLogger* self, const char* text);
+void zrBindLoggerInfo(ZrLogger* self, const char* text);
+void zrBindLoggerWarning(ZrLogger* self, const char* text);
+void zrBindLoggerError(ZrLogger* self, const char* text);
+void zrBindLoggerEmit(ZrLogger* self, int level, const char* text);
+void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name);
+
+// --- Glue of the engine's classes --------------------------------------------------------------
+EnginePoint zrBindRectGetOrigin(EngineRect* self);
+EngineSize zrBindRectGetSize(EngineRect* self);
+void zrBindNodeSetAnchorPoint(EngineNode* self, float x, float y);
+void zrBindNodeSetContentSize(EngineNode* self, float width, float height);
+bool zrBindNodeGetIsTouchEnable(EngineNode* self);
+void zrBindNodeSetIsTouchEnable(EngineNode* self, bool enable);
+bool zrBindNodeGetIsTouchChildren(EngineNode* self);
+void zrBindNodeSetIsTouchChildren(EngineNode* self, bool enable);
+/// Script timers keep their function as a registry handler until they are unscheduled; 0
+/// (nothing scheduled) for a value that is not a function.
+unsigned int zrBindScheduleScriptFunc(EngineScheduler* self, ZR_LUA_HANDLER handler,
+                                      float interval, bool paused);
+void zrBindUnscheduleScriptEntry(EngineScheduler* self, unsigned int entryId);
+EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y);
+EngineMoveTo* zrBindMoveToCreate(float duration, float x, float y);
+EnginePlace* zrBindPlaceCreate(float x, float y);

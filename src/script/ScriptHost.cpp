@@ -1,0 +1,890 @@
+#include "script/ScriptHost.h"
+
+#include <lua5.1/lauxlib.h>
+#include <lua5.1/lua.h>
+#include <lua5.1/lualib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/AESCrypt.h"
+#include "app/AppInformation.h"
+#include "engine/EngineArray.h"
+#include "engine/EngineFileUtils.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineNode.h"
+#include "engine/EngineScriptEngineManager.h"
+#include "engine/EngineTouch.h"
+#include "script/LuaBoundary_private.h"
+#include "script/LuaSqlite3.h"
+#include "script/ScriptBinding.h"
+#include "script/ZrLuaHandles.h"
+
+extern "C" int luaopen_cjson(lua_State* L);
+
+using zrscript::LuaStackGuard;
+using zrscript::protectedCall;
+using zrscript::reportScriptError;
+using zrscript::valueText;
+
+namespace {
+
+// Lines under which the operations report their errors.
+constexpr int kLineExecuteString = 232;
+constexpr int kLineExecuteScriptFile = 247;
+constexpr int kLineGlobalWithString = 277;
+constexpr int kLineGlobal = 319;
+constexpr int kLineByHandler = 353;
+constexpr int kLineZrEventRun = 615;
+constexpr int kLineZrEventResult = 624;
+constexpr int kLineLuaEventRun = 653;
+constexpr int kLineNumToStr = 704;
+constexpr int kLinePathRun = 732;
+constexpr int kLinePathResult = 751;
+constexpr int kLineBackground = 963;
+
+int truncateNumber(lua_Number n) {
+    if (!(n > -2147483649.0 && n < 2147483648.0)) {
+        return n > 0 ? 2147483647 : (n < 0 ? -2147483647 - 1 : 0);
+    }
+    return static_cast<int>(n);
+}
+
+int lookupGlobal(lua_State* L) {
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+// Pushes a global. The raw read keeps the common path fast and cannot raise; only when it
+// finds nothing and the globals table has a metatable (a strict mode, lazy globals) is the
+// ordinary lookup made, protected.
+void pushGlobal(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_isnil(L, -1) || !lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        return;
+    }
+    lua_pop(L, 2);
+    lua_pushcfunction(L, lookupGlobal);
+    lua_pushstring(L, name);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
+void pushValue(lua_State* L, const engine::EngineScriptValue& value);
+
+void pushDict(lua_State* L, const engine::EngineScriptValue::Dict& dict) {
+    lua_newtable(L);
+    for (const auto& entry : dict) {
+        lua_pushlstring(L, entry.first.data(), entry.first.size());
+        pushValue(L, entry.second);
+        lua_rawset(L, -3);
+    }
+}
+
+void pushArray(lua_State* L, const engine::EngineScriptValue::Array& array) {
+    lua_newtable(L);
+    int index = 1;
+    for (const auto& item : array) {
+        pushValue(L, item);
+        lua_rawseti(L, -2, index++);
+    }
+}
+
+void pushValue(lua_State* L, const engine::EngineScriptValue& value) {
+    using Type = engine::EngineScriptValue::Type;
+    switch (value.type()) {
+        case Type::Int:
+            lua_pushinteger(L, value.intValue());
+            break;
+        case Type::Float:
+            lua_pushnumber(L, value.floatValue());
+            break;
+        case Type::Bool:
+            lua_pushboolean(L, value.boolValue());
+            break;
+        case Type::String:
+            lua_pushlstring(L, value.stringValue().data(), value.stringValue().size());
+            break;
+        case Type::Dict:
+            pushDict(L, value.dictValue());
+            break;
+        case Type::Array:
+            pushArray(L, value.arrayValue());
+            break;
+    }
+}
+
+int collectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Handle-pair callback through "commonFuncCallForTolua": target, function, then what push
+// adds. True when the call succeeded and returned a number.
+template <typename Push>
+bool callCommon(lua_State* L, const char* operation, int runLine, int resultLine, int target,
+                int function, Push push) {
+    if (L == nullptr) {
+        return false;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, "commonFuncCallForTolua");
+    lua_pushinteger(L, target);
+    lua_pushinteger(L, function);
+    int nargs = 2 + push(L);
+    if (!protectedCall(L, nargs, 1, 0, operation, runLine)) {
+        return false;
+    }
+    if (lua_type(L, -1) != LUA_TNUMBER) {
+        std::string text = valueText(L, -1);
+        lua_pop(L, 1);
+        reportScriptError(L, operation, resultLine, text.c_str());
+        return false;
+    }
+    lua_pop(L, 1);
+    return true;
+}
+
+struct ReleaseCall {
+    int (*release)(lua_State*, int);
+    int handle;
+    int result;
+};
+
+int runRelease(lua_State* L) {
+    auto* call = static_cast<ReleaseCall*>(lua_touserdata(L, 1));
+    call->result = call->release(L, call->handle);
+    return 0;
+}
+
+// Releases run from destructors too (the pool's drain): a script error there is reported and
+// contained, never raised into a frame that has no protected call.
+int protectedRelease(lua_State* L, const char* operation, int (*release)(lua_State*, int),
+                     int handle) {
+    if (L == nullptr) {
+        return 0;
+    }
+    LuaStackGuard guard(L);
+    ReleaseCall call{release, handle, 0};
+    if (lua_cpcall(L, runRelease, &call) != 0) {
+        std::string message = valueText(L, -1);
+        lua_pop(L, 1);
+        reportScriptError(L, operation, 0, message.c_str());
+        return 0;
+    }
+    return call.result;
+}
+
+}  // namespace
+
+// --- Creation ----------------------------------------------------------------------------------
+
+ScriptHost* ScriptHost::create() {
+    auto* host = new ScriptHost();
+    if (!host->init()) {
+        delete host;
+        return nullptr;
+    }
+    host->autorelease();
+    return host;
+}
+
+ScriptHost* ScriptHost::registeredHost() {
+    return dynamic_cast<ScriptHost*>(
+        engine::EngineScriptEngineManager::sharedManager()->getScriptEngine());
+}
+
+ScriptHost::~ScriptHost() {
+    // Objects the collector still owns are destroyed while the state closes; they must not
+    // reach back into it.
+    lua_State* L = state_;
+    state_ = nullptr;
+    if (L != nullptr) {
+        lua_close(L);
+    }
+}
+
+namespace {
+int openLibrariesAndBinding(lua_State* L) {
+    luaL_openlibs(L);
+    zrOpenScriptBinding(L);
+    createObjectRecordTables(L);
+    return 0;
+}
+
+int openModules(lua_State* L) {
+    lua_settop(L, 0);
+    luaopen_cjson(L);
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, "cjson");
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaded");
+    lua_pushvalue(L, 1);
+    lua_setfield(L, -2, "cjson");
+    lua_settop(L, 0);
+
+    luaopen_zr_sqlite3(L);
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, "sqlite3");
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaded");
+    lua_pushvalue(L, 1);
+    lua_setfield(L, -2, "sqlite3");
+    lua_settop(L, 0);
+    return 0;
+}
+}  // namespace
+
+bool ScriptHost::init() {
+    if (state_ != nullptr) {
+        return true;
+    }
+    lua_State* L = luaL_newstate();
+    if (L == nullptr) {
+        engine::engineLog("ScriptHost: init: cannot create the Lua state");
+        return false;
+    }
+    zrscript::installPanicHandler(L);
+    if (lua_cpcall(L, openLibrariesAndBinding, nullptr) != 0) {
+        engine::engineLog("ScriptHost: init: %s", valueText(L, -1).c_str());
+        lua_close(L);
+        return false;
+    }
+    state_ = L;
+    addLuaLoader(loader_Torvish);
+    if (lua_cpcall(L, openModules, nullptr) != 0) {
+        engine::engineLog("ScriptHost: init: %s", valueText(L, -1).c_str());
+        state_ = nullptr;
+        lua_close(L);
+        return false;
+    }
+    return true;
+}
+
+// --- The engine's interface --------------------------------------------------------------------
+
+lua_State* ScriptHost::getLuaState() { return state_; }
+
+void ScriptHost::removeObjectByID(unsigned int recordId) {
+    if (state_ != nullptr) {
+        removeObjectRecord(state_, recordId);
+    }
+}
+
+void ScriptHost::removeLuaHandler(int handler) {
+    if (state_ == nullptr || handler <= 0) {
+        return;
+    }
+    LuaStackGuard guard(state_);
+    // Only a live reference is dropped: unref of a free slot would corrupt the free list.
+    lua_rawgeti(state_, LUA_REGISTRYINDEX, handler);
+    bool live = lua_isfunction(state_, -1);
+    lua_pop(state_, 1);
+    if (live) {
+        luaL_unref(state_, LUA_REGISTRYINDEX, handler);
+    }
+}
+
+void ScriptHost::addSearchPath(const char* path) {
+    lua_State* L = state_;
+    if (L == nullptr || path == nullptr) {
+        return;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushstring(L, "path");
+    lua_rawget(L, -2);
+    std::string text = valueText(L, -1);
+    lua_pop(L, 1);
+    text += ";";
+    text += path;
+    text += "/?.lua";
+    lua_pushstring(L, "path");
+    lua_pushlstring(L, text.data(), text.size());
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+int ScriptHost::executeString(const char* code) {
+    lua_State* L = state_;
+    if (L == nullptr || code == nullptr) {
+        return 1;
+    }
+    LuaStackGuard guard(L);
+    const int top = lua_gettop(L);
+    int result = 0;
+    if (luaL_loadstring(L, code) != 0) {
+        std::string message = valueText(L, -1);
+        lua_pop(L, 1);
+        reportScriptError(L, "executeString", kLineExecuteString, message.c_str());
+        result = 1;
+    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, "executeString", kLineExecuteString)) {
+        result = 1;
+    }
+    // The chunk's results are not used; leaving them would grow the stack with every call.
+    lua_settop(L, top);
+    lua_cpcall(L, collectGarbage, nullptr) == 0 ? void() : lua_pop(L, 1);
+    return result;
+}
+
+int ScriptHost::executeScriptFile(const char* path) {
+    lua_State* L = state_;
+    if (L == nullptr || path == nullptr) {
+        return 1;
+    }
+    LuaStackGuard guard(L);
+    const int top = lua_gettop(L);
+    std::string fullPath = engine::EngineFileUtils::sharedFileUtils()->fullPathFromRelativePath(path);
+    int result = 0;
+    if (luaL_loadfile(L, fullPath.c_str()) != 0) {
+        std::string message = valueText(L, -1);
+        lua_pop(L, 1);
+        reportScriptError(L, "executeScriptFile", kLineExecuteScriptFile, message.c_str());
+        result = 1;
+    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, "executeScriptFile",
+                              kLineExecuteScriptFile)) {
+        result = 1;
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+int ScriptHost::executeGlobalFunction(const char* name) {
+    lua_State* L = state_;
+    if (L == nullptr || name == nullptr) {
+        return 0;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    if (!protectedCall(L, 0, 1, 0, "executeGlobalFunction", kLineGlobal)) {
+        return 0;
+    }
+    int result = lua_type(L, -1) == LUA_TNUMBER ? truncateNumber(lua_tonumber(L, -1)) : 0;
+    lua_pop(L, 1);
+    return result;
+}
+
+int ScriptHost::executeGlobalFunctionWithString(const char* name, const char* text) {
+    lua_State* L = state_;
+    if (L == nullptr || name == nullptr) {
+        return 0;
+    }
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, pcall_callback_err_fun);
+    const int handler = lua_gettop(L);
+    pushGlobal(L, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 2);
+        return 0;
+    }
+    lua_pushstring(L, text != nullptr ? text : "");
+    int result = 0;
+    if (protectedCall(L, 1, 1, handler, "executeGlobalFunctionWithString",
+                      kLineGlobalWithString)) {
+        result = lua_type(L, -1) == LUA_TNUMBER ? truncateNumber(lua_tonumber(L, -1)) : 0;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+int ScriptHost::executeFunctionByHandler(int handler, int numArgs) {
+    lua_State* L = state_;
+    if (L == nullptr) {
+        return 0;
+    }
+    if (numArgs < 0 || numArgs > lua_gettop(L)) {
+        engine::engineLog("ScriptHost: executeFunctionByHandler %d: %d arguments, %d on the stack",
+                          handler, numArgs, lua_gettop(L));
+        return 0;
+    }
+    LuaStackGuard guard(L, -numArgs);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, numArgs + 1);
+        return 0;
+    }
+    lua_insert(L, -(numArgs + 1));
+    lua_pushcfunction(L, pcall_callback_err_fun);
+    lua_insert(L, -(numArgs + 2));
+    const int errfunc = lua_gettop(L) - numArgs - 1;
+    int result = 0;
+    if (protectedCall(L, numArgs, 1, errfunc, "executeFunctionByHandler", kLineByHandler)) {
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            result = truncateNumber(lua_tonumber(L, -1));
+        } else if (lua_type(L, -1) == LUA_TBOOLEAN) {
+            result = lua_toboolean(L, -1) ? 1 : 0;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+int ScriptHost::executeFunctionWithIntegerData(int handler, int data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushinteger(state_, data);
+    return executeFunctionByHandler(handler, 1);
+}
+
+int ScriptHost::executeFunctionWithFloatData(int handler, float data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state_, data);
+    return executeFunctionByHandler(handler, 1);
+}
+
+int ScriptHost::executeFunctionWithBooleanData(int handler, bool data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushboolean(state_, data);
+    return executeFunctionByHandler(handler, 1);
+}
+
+int ScriptHost::executeFunctionWithObject(int handler, engine::EngineObject* object,
+                                          const char* typeName) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    pushObjectToScript(state_, object, typeName);
+    return executeFunctionByHandler(handler, 1);
+}
+
+int ScriptHost::pushIntegerToLuaStack(int data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushinteger(state_, data);
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushFloatToLuaStack(int data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(state_, data);
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushBooleanToLuaStack(int data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushboolean(state_, data);
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushStringToLuaStack(const char* data) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushstring(state_, data != nullptr ? data : "");
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushObjectToLuaStack(engine::EngineObject* object, const char* typeName) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    pushObjectToScript(state_, object, typeName);
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushValueToLuaStack(const engine::EngineScriptValue& value) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    pushValue(state_, value);
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushTableDictToLuaStack(const engine::EngineScriptValue::Dict& dict) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    pushDict(state_, dict);
+    return lua_gettop(state_);
+}
+
+int ScriptHost::pushTableArrayToLuaStack(const engine::EngineScriptValue::Array& array) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    pushArray(state_, array);
+    return lua_gettop(state_);
+}
+
+void ScriptHost::cleanLuaStack() {
+    if (state_ != nullptr) {
+        lua_settop(state_, 0);
+    }
+}
+
+int ScriptHost::executeTouchEvent(int handler, int eventType, engine::EngineTouch* touch) {
+    if (state_ == nullptr || touch == nullptr) {
+        return 0;
+    }
+    engine::EnginePoint location = touch->getLocation();
+    lua_pushinteger(state_, eventType);
+    lua_pushnumber(state_, location.x);
+    lua_pushnumber(state_, location.y);
+    return executeFunctionByHandler(handler, 3);
+}
+
+int ScriptHost::executeTouchesEvent(int handler, int eventType, engine::EngineArray* touches) {
+    if (state_ == nullptr) {
+        return 0;
+    }
+    lua_pushinteger(state_, eventType);
+    lua_newtable(state_);
+    if (touches != nullptr) {
+        int index = 1;
+        for (engine::EngineObject* object : *touches) {
+            auto* touch = dynamic_cast<engine::EngineTouch*>(object);
+            if (touch == nullptr) {
+                continue;
+            }
+            engine::EnginePoint location = touch->getLocation();
+            lua_pushnumber(state_, location.x);
+            lua_rawseti(state_, -2, index++);
+            lua_pushnumber(state_, location.y);
+            lua_rawseti(state_, -2, index++);
+        }
+    }
+    return executeFunctionByHandler(handler, 2);
+}
+
+int ScriptHost::executeSchedule(int handler, float dt) {
+    return executeFunctionWithFloatData(handler, dt);
+}
+
+// --- Operations this system adds ---------------------------------------------------------------
+
+int ScriptHost::executeZrFunctionWithZrEvent(int target, int function, engine::EngineObject* event,
+                                             const char* typeName) {
+    lua_State* L = state_;
+    if (L == nullptr) {
+        return 0;
+    }
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, pcall_callback_err_fun);
+    const int handler = lua_gettop(L);
+    pushGlobal(L, "dispatchZrLuaFunctionZrEvent");
+    lua_pushinteger(L, target);
+    lua_pushinteger(L, function);
+    pushObjectToScript(L, event, typeName);
+    int result = 0;
+    if (protectedCall(L, 3, 1, handler, "executeZrFunctionWithZrEvent", kLineZrEventRun)) {
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            result = truncateNumber(lua_tonumber(L, -1));
+            lua_pop(L, 1);
+        } else {
+            std::string text = valueText(L, -1);
+            lua_pop(L, 1);
+            reportScriptError(L, "executeZrFunctionWithZrEvent", kLineZrEventResult,
+                              text.c_str());
+        }
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+int ScriptHost::executeZrFunctionWithLuaEvent(int target, int function, int luaEvent) {
+    lua_State* L = state_;
+    if (L == nullptr) {
+        return 0;
+    }
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, pcall_callback_err_fun);
+    const int handler = lua_gettop(L);
+    pushGlobal(L, "dispatchZrLuaFunctionLuaEvent");
+    lua_pushinteger(L, target);
+    lua_pushinteger(L, function);
+    lua_pushinteger(L, luaEvent);
+    int result = 0;
+    if (protectedCall(L, 3, 1, handler, "executeZrFunctionWithLuaEvent", kLineLuaEventRun)) {
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            result = truncateNumber(lua_tonumber(L, -1));
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+int ScriptHost::unRegisterZrFunction(int id) {
+    return protectedRelease(state_, "unRegisterZrFunction", tolua_unregister_zr_lua_function, id);
+}
+
+int ScriptHost::unRegisterZrFunctionTarget(int id) {
+    return protectedRelease(state_, "unRegisterZrFunctionTarget",
+                            tolua_unregister_zr_lua_function_target, id);
+}
+
+int ScriptHost::unRegisterLuaEvent(int id) {
+    return protectedRelease(state_, "unRegisterLuaEvent", tolua_unregister_zr_lua_event, id);
+}
+
+bool ScriptHost::executeZrNumToStrFunction(int target, int function, double value,
+                                           std::string& out) {
+    lua_State* L = state_;
+    if (L == nullptr) {
+        return false;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, "zrNumToStrConvertFunc");
+    lua_pushinteger(L, target);
+    lua_pushinteger(L, function);
+    lua_pushnumber(L, value);
+    if (!protectedCall(L, 3, 1, 0, "executeZrNumToStrFunction", kLineNumToStr)) {
+        return false;
+    }
+    bool ok = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER;
+    if (ok) {
+        out = valueText(L, -1);
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool ScriptHost::executeGetRealFullPathByKeyName(const char* key, std::string& out) {
+    lua_State* L = state_;
+    if (L == nullptr) {
+        return false;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, "zrGetRealFullPathByKeyName");
+    lua_pushstring(L, key != nullptr ? key : "");
+    if (!protectedCall(L, 1, 1, 0, "executeGetRealFullPathByKeyName", kLinePathRun)) {
+        return false;
+    }
+    const int type = lua_type(L, -1);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        out = valueText(L, -1);
+        lua_pop(L, 1);
+        return true;
+    }
+    lua_pop(L, 1);
+    if (type != LUA_TNIL) {
+        reportScriptError(L, "executeGetRealFullPathByKeyName", kLinePathResult, "");
+    }
+    return false;
+}
+
+bool ScriptHost::executeZrLuaActionFunc(int target, int function) {
+    return callCommon(state_, "executeZrLuaActionFunc", 770, 778, target, function,
+                      [](lua_State*) { return 0; });
+}
+
+bool ScriptHost::executeZrLuaActionFuncWithString(int target, int function, const char* text) {
+    return callCommon(state_, "executeZrLuaActionFuncWithString", 803, 811, target, function,
+                      [text](lua_State* L) {
+                          lua_pushstring(L, text != nullptr ? text : "");
+                          return 1;
+                      });
+}
+
+bool ScriptHost::executeZrMovieclipCallback(int target, int function, engine::EngineObject* clip) {
+    return callCommon(state_, "executeZrMovieclipCallback", 836, 844, target, function,
+                      [clip](lua_State* L) {
+                          pushObjectToScript(L, clip, "ZrMovieClip");
+                          return 1;
+                      });
+}
+
+bool ScriptHost::executeZrAccelerationCallback(int target, int function,
+                                               engine::EngineObject* acceleration) {
+    return callCommon(state_, "executeZrAccelerationCallback", 868, 876, target, function,
+                      [acceleration](lua_State* L) {
+                          pushObjectToScript(L, acceleration, "ZrAcceleration");
+                          return 1;
+                      });
+}
+
+bool ScriptHost::executeNodeCallback(int target, int function, engine::EngineNode* node,
+                                     float value) {
+    return callCommon(state_, "executeNodeCallback", 902, 910, target, function,
+                      [node, value](lua_State* L) {
+                          pushObjectToScript(L, node, "EngineNode");
+                          lua_pushnumber(L, value);
+                          return 2;
+                      });
+}
+
+bool ScriptHost::executeZrScrollerElementCallback(int target, int function, int index,
+                                                  engine::EngineObject* scroller) {
+    return callCommon(state_, "executeZrScrollerElementCallback", 938, 946, target, function,
+                      [index, scroller](lua_State* L) {
+                          lua_pushinteger(L, index);
+                          pushObjectToScript(L, scroller, "ZrScrollerWithDelayInit");
+                          return 2;
+                      });
+}
+
+bool ScriptHost::executeLuaFuncsApplicationEnterBackground() {
+    lua_State* L = state_;
+    if (L == nullptr) {
+        return false;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, "calledWhenApplicationDidEnterBackground");
+    return protectedCall(L, 0, 0, 0, "executeLuaFuncsApplicationEnterBackground",
+                         kLineBackground);
+}
+
+void ScriptHost::addLuaLoader(int (*fn)(lua_State*)) {
+    lua_State* L = state_;
+    if (L == nullptr || fn == nullptr) {
+        return;
+    }
+    LuaStackGuard guard(L);
+    pushGlobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushstring(L, "loaders");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 2);
+        return;
+    }
+    // Shift entries 2..n up by one, from the last down, then put fn at 2.
+    for (int i = static_cast<int>(lua_objlen(L, -1)); i >= 2; --i) {
+        lua_rawgeti(L, -1, i);
+        lua_rawseti(L, -2, i + 1);
+    }
+    lua_pushcfunction(L, fn);
+    lua_rawseti(L, -2, 2);
+    lua_pop(L, 2);
+}
+
+// --- Loader, traceback and reporting -----------------------------------------------------------
+
+namespace {
+
+// Fills the chunk for the module or leaves a reason; kept apart from loader_Torvish so that no
+// native object is alive when that raises its error.
+enum class LoadResult { kLoaded, kNotFound, kError };
+
+LoadResult loadModule(lua_State* L, const char* name) {
+    AppInformation* info = AppInformation::getInstance();
+    if (!info->enable_custom_lua_loader) {
+        return LoadResult::kNotFound;
+    }
+    std::string path = info->getRealFileName(name, "script");
+    unsigned long size = 0;
+    unsigned char* data =
+        engine::EngineFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+    if (data == nullptr || size == 0) {
+        std::free(data);
+        info->log(3, "can not get file data of %s", path.c_str());
+        return LoadResult::kNotFound;
+    }
+    std::string text;
+    bool decoded = true;
+    if (info->need_decrypt) {
+        unsigned char key[32];
+        info->generate_key(key);
+        unsigned char* plain = nullptr;
+        int plainLength = 0;
+        if (AESDecrypt(data, static_cast<int>(size), key, 32, &plain, &plainLength)) {
+            text.assign(reinterpret_cast<const char*>(plain),
+                        strnlen(reinterpret_cast<const char*>(plain), plainLength));
+            std::free(plain);
+        } else {
+            decoded = false;
+        }
+    } else {
+        text.assign(reinterpret_cast<const char*>(data),
+                    strnlen(reinterpret_cast<const char*>(data), size));
+    }
+    std::free(data);
+    if (!decoded) {
+        lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
+                        "cannot decrypt the file");
+        return LoadResult::kError;
+    }
+    if (luaL_loadbuffer(L, text.data(), text.size(), name) != 0) {
+        const char* message = lua_tostring(L, -1);
+        lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
+                        message != nullptr ? message : "");
+        lua_remove(L, -2);
+        return LoadResult::kError;
+    }
+    return LoadResult::kLoaded;
+}
+
+}  // namespace
+
+int loader_Torvish(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    switch (loadModule(L, name)) {
+        case LoadResult::kLoaded:
+            return 1;
+        case LoadResult::kError:
+            return lua_error(L);
+        case LoadResult::kNotFound:
+            break;
+    }
+    lua_pushstring(L, name);
+    return 1;
+}
+
+namespace {
+void buildTraceback(lua_State* L, std::string& text) {
+    const char* message = lua_tostring(L, -1);
+    text = message != nullptr ? message : "";
+    text += "\n====================\n\n";
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level) {
+        lua_getinfo(L, "Sln", &ar);
+        const char* source = ar.short_src;
+        if (ar.source != nullptr && ar.source[0] == '@') {
+            const char* slash = std::strrchr(source, '/');
+            if (slash != nullptr) {
+                source = slash + 1;
+            }
+        }
+        if (ar.name != nullptr) {
+            text += ar.name;
+            text += "@";
+        }
+        text += source;
+        text += ":";
+        text += std::to_string(ar.currentline);
+        text += "\n";
+    }
+}
+}  // namespace
+
+int pcall_callback_err_fun(lua_State* L) {
+    {
+        std::string text;
+        buildTraceback(L, text);
+        lua_pushlstring(L, text.data(), text.size());
+    }
+    return 1;
+}
+
+void log_lua_error_message(const char* functionName, int line, const char* message) {
+    ScriptHost* host = ScriptHost::registeredHost();
+    reportScriptError(host != nullptr ? host->getLuaState() : nullptr, functionName, line,
+                      message);
+}

@@ -1,0 +1,328 @@
+#include "script/ZrLuaHandles.h"
+
+#include <lua5.1/lauxlib.h>
+#include <lua5.1/lua.h>
+#include <tolua++.h>
+
+#include <cmath>
+#include <climits>
+#include <string>
+
+#include "engine/EngineLog.h"
+#include "engine/EngineObject.h"
+#include "script/LuaBoundary_private.h"
+
+const char* const kRefIdPtrMapping = "refid_ptr_mapping";
+const char* const kRefIdTypeMapping = "refid_type_mapping";
+
+namespace {
+
+// Script numbers may be anything; handles are ints.
+int truncateToInt(lua_Number n) {
+    if (std::isnan(n)) {
+        return 0;
+    }
+    if (n >= static_cast<lua_Number>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (n <= static_cast<lua_Number>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(n);
+}
+
+bool isAbsent(lua_State* L, int index) { return lua_type(L, index) == LUA_TNONE; }
+
+// Calls the registry global with one argument (the value at index, or an integer), expecting a
+// number back. Raises the two registry errors.
+int callRegistry(lua_State* L, const char* name, int valueIndex, bool pushInteger, int integer) {
+    if (!pushInteger) {
+        valueIndex = valueIndex > 0 || valueIndex <= LUA_REGISTRYINDEX
+                         ? valueIndex
+                         : lua_gettop(L) + valueIndex + 1;
+    }
+    lua_getglobal(L, name);
+    if (pushInteger) {
+        lua_pushinteger(L, integer);
+    } else {
+        lua_pushvalue(L, valueIndex);
+    }
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        std::string message = zrscript::valueText(L, -1);
+        lua_pop(L, 1);
+        return luaL_error(L, "error running function `%s': %s", name, message.c_str());
+    }
+    if (lua_type(L, -1) != LUA_TNUMBER) {
+        lua_pop(L, 1);
+        return luaL_error(L, "function `%s' must return a number", name);
+    }
+    int result = truncateToInt(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    return result;
+}
+
+void getRegistryTable(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+// --- Readers -----------------------------------------------------------------------------------
+
+int tolua_is_zr_lua_function(lua_State* L, int index, const char* type, int def, tolua_Error* err) {
+    (void)type;
+    if (def != 0 && isAbsent(L, index)) {
+        return 1;
+    }
+    if (lua_gettop(L) >= std::abs(index) && lua_isfunction(L, index)) {
+        return 1;
+    }
+    if (err != nullptr) {
+        err->index = index;
+        err->array = 0;
+        err->type = "[not function]";
+    }
+    return 0;
+}
+
+int tolua_is_zr_lua_function_target(lua_State* L, int index, const char* type, int def,
+                                    tolua_Error* err) {
+    (void)L, (void)index, (void)type, (void)def, (void)err;
+    return 1;
+}
+
+int tolua_is_zr_lua_event(lua_State* L, int index, const char* type, int def, tolua_Error* err) {
+    (void)L, (void)index, (void)type, (void)def, (void)err;
+    return 1;
+}
+
+int tolua_is_zr_lua_handler(lua_State* L, int index, const char* type, int def, tolua_Error* err) {
+    return tolua_is_zr_lua_function(L, index, type, def, err);
+}
+
+int tolua_zr_lua_function(lua_State* L, int index, int def) {
+    if (isAbsent(L, index)) {
+        return def;
+    }
+    if (!lua_isfunction(L, index)) {
+        return 0;
+    }
+    return callRegistry(L, "registerZrLuaFunction", index, false, 0);
+}
+
+int tolua_zr_lua_function_target(lua_State* L, int index, int def) {
+    if (isAbsent(L, index)) {
+        return def;
+    }
+    if (lua_type(L, index) == LUA_TNUMBER) {
+        return kZrLuaNoTarget;
+    }
+    return callRegistry(L, "registerZrLuaFunctionTarget", index, false, 0);
+}
+
+int tolua_zr_lua_event(lua_State* L, int index, int def) {
+    if (isAbsent(L, index)) {
+        return def;
+    }
+    return callRegistry(L, "registerZrLuaEvent", index, false, 0);
+}
+
+int tolua_zr_lua_handler(lua_State* L, int index, int def) {
+    if (isAbsent(L, index)) {
+        return def;
+    }
+    return refFunctionHandler(L, index);
+}
+
+// --- Releases ----------------------------------------------------------------------------------
+
+int tolua_unregister_zr_lua_function(lua_State* L, int handle) {
+    if (handle == kZrLuaNoTarget) {
+        return 0;
+    }
+    return callRegistry(L, "unRegisterZrLuaFunction", 0, true, handle);
+}
+
+int tolua_unregister_zr_lua_function_target(lua_State* L, int handle) {
+    if (handle == kZrLuaNoTarget) {
+        return 0;
+    }
+    return callRegistry(L, "unRegisterZrLuaFunctionTarget", 0, true, handle);
+}
+
+int tolua_unregister_zr_lua_event(lua_State* L, int handle) {
+    return callRegistry(L, "unRegisterZrLuaEvent", 0, true, handle);
+}
+
+// --- Registry handlers -------------------------------------------------------------------------
+
+int refFunctionHandler(lua_State* L, int index) {
+    if (!lua_isfunction(L, index)) {
+        return 0;
+    }
+    lua_pushvalue(L, index);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// --- Object records ----------------------------------------------------------------------------
+
+void createObjectRecordTables(lua_State* L) {
+    zrscript::LuaStackGuard guard(L);
+    for (const char* name : {kRefIdPtrMapping, kRefIdTypeMapping}) {
+        getRegistryTable(L, name);
+        bool present = lua_istable(L, -1);
+        lua_pop(L, 1);
+        if (!present) {
+            lua_pushstring(L, name);
+            lua_newtable(L);
+            lua_rawset(L, LUA_REGISTRYINDEX);
+        }
+    }
+}
+
+namespace {
+
+bool hasBindingType(lua_State* L, const char* typeName) {
+    luaL_getmetatable(L, typeName);
+    bool found = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return found;
+}
+
+// The type an object is pushed under: the one asked for when the binding knows it, otherwise
+// the engine's base object type, so that a class bound later still reaches scripts as an object.
+const char* resolveType(lua_State* L, const char* typeName) {
+    if (typeName != nullptr && hasBindingType(L, typeName)) {
+        return typeName;
+    }
+    if (hasBindingType(L, "EngineObject")) {
+        return "EngineObject";
+    }
+    return nullptr;
+}
+
+void recordObject(lua_State* L, engine::EngineObject* object, const char* typeName) {
+    zrscript::LuaStackGuard guard(L);
+    if (object->scriptRecordId == 0) {
+        object->scriptRecordId = object->uniqueId;
+    }
+    const lua_Integer id = object->scriptRecordId;
+    getRegistryTable(L, kRefIdPtrMapping);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_rawgeti(L, -1, static_cast<int>(id));
+    bool recorded = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (recorded) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushlightuserdata(L, object);
+    lua_rawseti(L, -2, static_cast<int>(id));
+    lua_pop(L, 1);
+    getRegistryTable(L, kRefIdTypeMapping);
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, typeName);
+        lua_rawseti(L, -2, static_cast<int>(id));
+    }
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+void pushObjectToScript(lua_State* L, engine::EngineObject* object, const char* typeName) {
+    if (object == nullptr) {
+        lua_pushnil(L);
+        return;
+    }
+    const char* type = resolveType(L, typeName);
+    if (type == nullptr) {
+        // No binding at all: scripts can still pass the object back and compare it.
+        lua_pushlightuserdata(L, object);
+        return;
+    }
+    recordObject(L, object, type);
+    tolua_pushusertype(L, object, type);
+}
+
+void tolua_push_zr_object(lua_State* L, void* object, const char* typeName) {
+    pushObjectToScript(L, static_cast<engine::EngineObject*>(object), typeName);
+}
+
+void removeObjectRecord(lua_State* L, unsigned int id) {
+    if (id == 0 || L == nullptr) {
+        return;
+    }
+    zrscript::LuaStackGuard guard(L);
+    const int key = static_cast<int>(id);
+    getRegistryTable(L, kRefIdPtrMapping);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_rawgeti(L, -1, key);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 2);
+        return;
+    }
+    void* address = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_rawseti(L, -2, key);
+    lua_pop(L, 1);
+
+    getRegistryTable(L, kRefIdTypeMapping);
+    std::string type;
+    bool hasType = false;
+    if (lua_istable(L, -1)) {
+        lua_rawgeti(L, -1, key);
+        if (lua_isstring(L, -1)) {
+            type = lua_tostring(L, -1);
+            hasType = true;
+        }
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        lua_rawseti(L, -2, key);
+    }
+    lua_pop(L, 1);
+    if (!hasType) {
+        engine::engineLog("ScriptHost: object record %u at %p: no type entry", id, address);
+        return;
+    }
+
+    // The value cache of the type's class family, else tolua++'s global one.
+    luaL_getmetatable(L, type.c_str());
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    }
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        getRegistryTable(L, "tolua_ubox");
+    }
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, address);
+        lua_rawget(L, -2);
+        if (lua_isuserdata(L, -1) && !lua_islightuserdata(L, -1)) {
+            *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+        }
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, address);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+
+    // An object the script collector owned must not be collected again at a reused address.
+    getRegistryTable(L, "tolua_gc");
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, address);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// A fresh script world per test: temporary package and writable folders, a fresh settings
+// object, and a script host registered as the engine's script engine.
+
+#include <lua5.1/lauxlib.h>
+#include <lua5.1/lua.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/AppInformation.h"
+#include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineFileUtils.h"
+#include "engine/EngineScriptEngineManager.h"
+#include "script/ScriptHost.h"
+
+namespace scripttest {
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ScriptWorld {
+public:
+    ScriptWorld() {
+        char pattern[] = "/tmp/zr-script-XXXXXX";
+        const char* dir = ::mkdtemp(pattern);
+        root = dir != nullptr ? dir : "/tmp";
+        std::filesystem::create_directories(root + "/package");
+        std::filesystem::create_directories(root + "/writable");
+        auto* files = engine::EngineFileUtils::sharedFileUtils();
+        files->setPackageRoot(root + "/package/");
+        files->setWritablePath(root + "/writable/");
+        AppInformation::resetInstanceForTests();
+        AppInformation* info = AppInformation::getInstance();
+        // Development layout: scripts resolve to <root>/dev/script/<module path>.lua.
+        info->search_file_from_reslib = false;
+        info->android_dev_res_path_prefix = root + "/dev/";
+        info->catch_lua_error_in_c = false;
+        info->enable_lua_error_alert = false;
+        host = ScriptHost::create();
+        engine::EngineScriptEngineManager::sharedManager()->setScriptEngine(host);
+        L = host->getLuaState();
+    }
+
+    ~ScriptWorld() {
+        // Objects of this test go before the host, so that their handles reach its registries.
+        engine::EngineAutoreleasePool::instance()->drain();
+        engine::EngineScriptEngineManager::sharedManager()->removeScriptEngine();
+        engine::EngineAutoreleasePool::instance()->drain();
+        AppInformation::resetInstanceForTests();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    ScriptWorld(const ScriptWorld&) = delete;
+    ScriptWorld& operator=(const ScriptWorld&) = delete;
+
+    /// Runs a chunk directly (not through the host), raising nothing; "" on success.
+    std::string run(const std::string& code) {
+        int top = lua_gettop(L);
+        std::string error;
+        if (luaL_loadstring(L, code.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+            error = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "?";
+        }
+        lua_settop(L, top);
+        return error;
+    }
+
+    /// The value of a global expression as text ("nil" for nil).
+    std::string eval(const std::string& expression) {
+        int top = lua_gettop(L);
+        std::string result = "<error>";
+        if (luaL_loadstring(L, ("return tostring(" + expression + ")").c_str()) == 0 &&
+            lua_pcall(L, 0, 1, 0) == 0) {
+            result = lua_tostring(L, -1);
+        }
+        lua_settop(L, top);
+        return result;
+    }
+
+    std::string root;
+    ScriptHost* host = nullptr;
+    lua_State* L = nullptr;
+};
+
+}  // namespace scripttest
