@@ -1,0 +1,560 @@
+#include "movieclip/DS_Dictionary.h"
+
+#include <strings.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+#include "engine/EngineFileUtils.h"
+#include "engine/EngineLog.h"
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+pugi::xml_node nextElement(pugi::xml_node node) {
+    pugi::xml_node n = node.next_sibling();
+    while (n && n.type() != pugi::node_element) {
+        n = n.next_sibling();
+    }
+    return n;
+}
+
+pugi::xml_node firstElement(pugi::xml_node parent) {
+    pugi::xml_node n = parent.first_child();
+    while (n && n.type() != pugi::node_element) {
+        n = n.next_sibling();
+    }
+    return n;
+}
+
+bool isKey(pugi::xml_node node, const char* key) {
+    return std::strcmp(node.child_value(), key) == 0;
+}
+
+bool acceptString(const char* name) {
+    return std::strcmp(name, "string") == 0;
+}
+bool acceptNumber(const char* name) {
+    return std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0;
+}
+bool acceptBool(const char* name) {
+    return std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0 ||
+           std::strcmp(name, "1") == 0 || std::strcmp(name, "0") == 0;
+}
+bool acceptDict(const char* name) {
+    return std::strcmp(name, "dict") == 0;
+}
+bool acceptArray(const char* name) {
+    return std::strcmp(name, "array") == 0;
+}
+
+// Numbers as a default-formatted stream writes a double, independent of the global locale.
+std::string formatNumber(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+std::string pointText(const engine::EnginePoint& p) {
+    return "{" + formatNumber(p.x) + "," + formatNumber(p.y) + "}";
+}
+
+std::string rectText(const engine::EngineRect& r) {
+    return "{{" + formatNumber(r.origin.x) + "," + formatNumber(r.origin.y) + "},{" +
+           formatNumber(r.size.width) + "," + formatNumber(r.size.height) + "}}";
+}
+
+void setText(pugi::xml_node node, const std::string& text) {
+    if (!text.empty()) {
+        node.append_child(pugi::node_pcdata).set_value(text.c_str());
+    }
+}
+
+float toFloat(const std::string& text) {
+    return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}
+
+int alphaNumericCompare(const std::string& a, const std::string& b) {
+    int digitsA = ndigits(a.c_str());
+    int digitsB = ndigits(b.c_str());
+    if (digitsA == 0 && digitsB == 0) {
+        return strcasecmp(a.c_str(), b.c_str());
+    }
+    if (digitsB == 0) {
+        return -1;
+    }
+    if (digitsA == 0) {
+        return 1;
+    }
+    size_t i = 0;
+    size_t j = 0;
+    for (;;) {
+        while (i < a.size() && !isDigit(a[i])) {
+            ++i;
+        }
+        while (j < b.size() && !isDigit(b[j])) {
+            ++j;
+        }
+        if (i >= a.size() || j >= b.size()) {
+            break;
+        }
+        if (a[i] != b[j]) {
+            return a[i] - b[j];
+        }
+        ++i;
+        ++j;
+    }
+    if (digitsA != digitsB) {
+        return digitsA > digitsB ? 1 : -1;
+    }
+    std::string restA = a.substr(a.find_last_of("0123456789") + 1);
+    std::string restB = b.substr(b.find_last_of("0123456789") + 1);
+    return strcasecmp(restA.c_str(), restB.c_str());
+}
+
+}  // namespace
+
+int ndigits(const char* text) {
+    int count = 0;
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+        if (isDigit(*p)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool alphaNumericallyLessThan(const std::string& a, const std::string& b) {
+    return alphaNumericCompare(a, b) < 0;
+}
+
+DS_Dictionary::DS_Dictionary() {
+    pugi::xml_node plist = document.append_child("plist");
+    plist.append_attribute("version").set_value("1.0");
+    dictStack.push_back(plist.append_child("dict"));
+}
+
+// --- Loading, saving, navigation ------------------------------------------------------------
+
+bool DS_Dictionary::loadRootSubDictFromFile(const char* path) {
+    dictStack.assign(1, pugi::xml_node());
+    engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
+    std::string data;
+    if (path == nullptr || !files->getFileData(files->fullPathFromRelativePath(path), data)) {
+        document.reset();
+        return false;
+    }
+    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size());
+    if (!result) {
+        engine::engineLog("%s", result.description());
+        return false;
+    }
+    dictStack[0] = document.child("plist").child("dict");
+    return true;
+}
+
+bool DS_Dictionary::saveRootSubDictToFile(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
+    return document.save_file(path, "\t", pugi::format_indent, pugi::encoding_auto);
+}
+
+bool DS_Dictionary::stepIntoSubDictWithKey(const char* key) {
+    pugi::xml_node dict = findValue(key, acceptDict);
+    if (!dict) {
+        return false;
+    }
+    dictStack.push_back(dict);
+    return true;
+}
+
+void DS_Dictionary::stepOutOfSubDict() {
+    if (dictStack.size() > 1) {
+        dictStack.pop_back();
+    }
+}
+
+void DS_Dictionary::stepBackToRootSubDict() {
+    if (dictStack.size() > 1) {
+        dictStack.resize(1);
+    }
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+pugi::xml_node DS_Dictionary::findValue(const char* key, bool (*accept)(const char* name)) const {
+    if (key == nullptr) {
+        return pugi::xml_node();
+    }
+    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key")) {
+        if (isKey(k, key)) {
+            pugi::xml_node value = nextElement(k);
+            if (value && accept(value.name())) {
+                return value;
+            }
+        }
+    }
+    return pugi::xml_node();
+}
+
+pugi::xml_node DS_Dictionary::keyElementAt(int index) const {
+    if (index < 0) {
+        return pugi::xml_node();
+    }
+    pugi::xml_node k = current().child("key");
+    for (int i = 0; k && i < index; ++i) {
+        k = k.next_sibling("key");
+    }
+    return k;
+}
+
+int DS_Dictionary::getNumKeys() {
+    int elements = 0;
+    for (pugi::xml_node n = firstElement(current()); n; n = nextElement(n)) {
+        ++elements;
+    }
+    return (elements + 1) / 2;
+}
+
+std::string DS_Dictionary::getKey(int index) {
+    if (index < 0) {
+        return "";
+    }
+    pugi::xml_node n = firstElement(current());
+    for (int position = 0; n && position < 2 * index; ++position) {
+        n = nextElement(n);
+    }
+    return n ? n.child_value() : "";
+}
+
+std::vector<std::string> DS_Dictionary::getAllKeys() {
+    std::vector<std::string> keys;
+    int position = 0;
+    for (pugi::xml_node n = firstElement(current()); n; n = nextElement(n), ++position) {
+        if (position % 2 == 0) {
+            keys.emplace_back(n.child_value());
+        }
+    }
+    return keys;
+}
+
+int DS_Dictionary::getIndexOfKey(const char* key) {
+    if (key == nullptr) {
+        return -1;
+    }
+    int index = 0;
+    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key"), ++index) {
+        if (isKey(k, key)) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+int DS_Dictionary::getIndexOfKeyWithClosestAlphaNumericalMatch(const char* key) {
+    if (key == nullptr) {
+        return -1;
+    }
+    int index = 0;
+    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key"), ++index) {
+        if (alphaNumericallyLessThan(key, k.child_value())) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void DS_Dictionary::removePair(pugi::xml_node keyNode) {
+    pugi::xml_node parent = keyNode.parent();
+    pugi::xml_node value = nextElement(keyNode);
+    parent.remove_child(keyNode);
+    if (value) {
+        parent.remove_child(value);
+    }
+}
+
+void DS_Dictionary::removeKey(const char* key) {
+    if (key == nullptr) {
+        return;
+    }
+    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key")) {
+        if (isKey(k, key)) {
+            removePair(k);
+            return;
+        }
+    }
+}
+
+void DS_Dictionary::removeKey(int index) {
+    pugi::xml_node k = keyElementAt(index);
+    if (k) {
+        removePair(k);
+    }
+}
+
+void DS_Dictionary::removeAllKeys() {
+    // Re-read the first key each time: a pair's value may itself be a <key> element.
+    for (pugi::xml_node k = current().child("key"); k; k = current().child("key")) {
+        removePair(k);
+    }
+}
+
+// --- Getters ----------------------------------------------------------------------------------
+
+std::string DS_Dictionary::getStringForKey(const char* key) {
+    return findValue(key, acceptString).child_value();
+}
+
+int DS_Dictionary::getIntegerForKey(const char* key) {
+    pugi::xml_node value = findValue(key, acceptNumber);
+    if (!value) {
+        return 0;
+    }
+    long v = std::strtol(value.child_value(), nullptr, 10);
+    if (v > INT_MAX) {
+        return INT_MAX;
+    }
+    if (v < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(v);
+}
+
+float DS_Dictionary::getFloatForKey(const char* key) {
+    pugi::xml_node value = findValue(key, acceptNumber);
+    return value ? toFloat(value.child_value()) : 0.0f;
+}
+
+bool DS_Dictionary::getBoolForKey(const char* key) {
+    pugi::xml_node value = findValue(key, acceptBool);
+    return value && (std::strcmp(value.name(), "true") == 0 || std::strcmp(value.name(), "1") == 0);
+}
+
+engine::EnginePoint DS_Dictionary::getVec2ForKey(const char* key) {
+    engine::EnginePoint point;
+    pugi::xml_node value = findValue(key, acceptString);
+    if (value) {
+        vec2FromString(value.child_value(), point);
+    }
+    return point;
+}
+
+engine::EngineRect DS_Dictionary::getRectForKey(const char* key) {
+    engine::EngineRect rect;
+    pugi::xml_node value = findValue(key, acceptString);
+    if (value) {
+        rectFromString(value.child_value(), rect);
+    }
+    return rect;
+}
+
+std::vector<std::string> DS_Dictionary::getStringArrayForKey(const char* key) {
+    std::vector<std::string> items;
+    pugi::xml_node array = findValue(key, acceptArray);
+    for (pugi::xml_node n = firstElement(array); n; n = nextElement(n)) {
+        items.emplace_back(n.child_value());
+    }
+    return items;
+}
+
+std::vector<engine::EnginePoint> DS_Dictionary::getVec2ArrayForKey(const char* key) {
+    std::vector<engine::EnginePoint> items;
+    pugi::xml_node array = findValue(key, acceptArray);
+    for (pugi::xml_node n = firstElement(array); n; n = nextElement(n)) {
+        engine::EnginePoint point;
+        if (!vec2FromString(n.child_value(), point)) {
+            return {};
+        }
+        items.push_back(point);
+    }
+    return items;
+}
+
+std::vector<engine::EngineRect> DS_Dictionary::getRectArrayForKey(const char* key) {
+    std::vector<engine::EngineRect> items;
+    pugi::xml_node array = findValue(key, acceptArray);
+    for (pugi::xml_node n = firstElement(array); n; n = nextElement(n)) {
+        engine::EngineRect rect;
+        if (!rectFromString(n.child_value(), rect)) {
+            return {};
+        }
+        items.push_back(rect);
+    }
+    return items;
+}
+
+// --- Setters ----------------------------------------------------------------------------------
+
+pugi::xml_node DS_Dictionary::insertPair(const char* key, const char* valueName, bool sorted) {
+    pugi::xml_node dict = current();
+    if (!dict || key == nullptr) {
+        return pugi::xml_node();
+    }
+    removeKey(key);
+    pugi::xml_node keyNode;
+    if (sorted) {
+        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+            if (!alphaNumericallyLessThan(k.child_value(), key)) {
+                keyNode = dict.insert_child_before("key", k);
+                break;
+            }
+        }
+    }
+    if (!keyNode) {
+        keyNode = dict.append_child("key");
+    }
+    setText(keyNode, key);
+    return dict.insert_child_after(valueName, keyNode);
+}
+
+void DS_Dictionary::setStringForKey(const char* key, const std::string& value, bool sorted) {
+    setText(insertPair(key, "string", sorted), value);
+}
+
+void DS_Dictionary::setIntegerForKey(const char* key, int value, bool sorted) {
+    setText(insertPair(key, "integer", sorted), std::to_string(value));
+}
+
+void DS_Dictionary::setFloatForKey(const char* key, float value, bool sorted) {
+    setText(insertPair(key, "real", sorted), formatNumber(static_cast<double>(value)));
+}
+
+void DS_Dictionary::setBoolForKey(const char* key, bool value, bool sorted) {
+    insertPair(key, value ? "true" : "false", sorted);
+}
+
+void DS_Dictionary::setSubDictForKey(const char* key, bool sorted) {
+    insertPair(key, "dict", sorted);
+}
+
+void DS_Dictionary::setVec2ForKey(const char* key, const engine::EnginePoint& value, bool sorted) {
+    setText(insertPair(key, "string", sorted), pointText(value));
+}
+
+void DS_Dictionary::setRectForKey(const char* key, const engine::EngineRect& value, bool sorted) {
+    setText(insertPair(key, "string", sorted), rectText(value));
+}
+
+void DS_Dictionary::setStringArrayForKey(const char* key, const std::vector<std::string>& value,
+                                         bool sorted) {
+    pugi::xml_node array = insertPair(key, "array", sorted);
+    if (array) {
+        for (const std::string& item : value) {
+            setText(array.append_child("string"), item);
+        }
+    }
+}
+
+void DS_Dictionary::setVec2ArrayForKey(const char* key,
+                                       const std::vector<engine::EnginePoint>& value, bool sorted) {
+    pugi::xml_node array = insertPair(key, "array", sorted);
+    if (array) {
+        for (const engine::EnginePoint& item : value) {
+            setText(array.append_child("string"), pointText(item));
+        }
+    }
+}
+
+void DS_Dictionary::setRectArrayForKey(const char* key,
+                                       const std::vector<engine::EngineRect>& value, bool sorted) {
+    pugi::xml_node array = insertPair(key, "array", sorted);
+    if (array) {
+        for (const engine::EngineRect& item : value) {
+            setText(array.append_child("string"), rectText(item));
+        }
+    }
+}
+
+// --- Text helpers -----------------------------------------------------------------------------
+
+std::string DS_Dictionary::cleanStringWhiteSpace(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void DS_Dictionary::split(const std::string& text, const std::string& separator,
+                          std::vector<std::string>& out) {
+    if (separator.empty()) {
+        out.push_back(text);
+        return;
+    }
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, start)) {
+        out.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    out.push_back(text.substr(start));
+}
+
+bool DS_Dictionary::splitWithForm(const std::string& text, std::vector<std::string>& out) {
+    if (text.empty()) {
+        return false;
+    }
+    size_t open = text.find('{');
+    size_t close = text.find('}');
+    if (open == std::string::npos || close == std::string::npos || close < open) {
+        return false;
+    }
+    std::string inner = text.substr(open + 1, close - open - 1);
+    if (inner.empty() || inner.find('{') != std::string::npos) {
+        return false;
+    }
+    std::vector<std::string> pieces;
+    split(inner, ",", pieces);
+    out.insert(out.end(), pieces.begin(), pieces.end());
+    return pieces.size() == 2 && !pieces[0].empty() && !pieces[1].empty();
+}
+
+bool DS_Dictionary::vec2FromString(const std::string& text, engine::EnginePoint& out) {
+    std::vector<std::string> pieces;
+    if (!splitWithForm(cleanStringWhiteSpace(text), pieces)) {
+        return false;
+    }
+    out = engine::EnginePoint(toFloat(pieces[0]), toFloat(pieces[1]));
+    return true;
+}
+
+bool DS_Dictionary::rectFromString(const std::string& text, engine::EngineRect& out) {
+    std::string clean = cleanStringWhiteSpace(text);
+    size_t open = clean.find('{');
+    size_t close = clean.find('}');
+    if (close != std::string::npos) {
+        close = clean.find('}', close + 1);
+    }
+    if (close != std::string::npos) {
+        close = clean.find('}', close + 1);
+    }
+    if (open == std::string::npos || close == std::string::npos) {
+        return false;
+    }
+    std::string inner = open < close ? clean.substr(open + 1, close - open - 1) : std::string();
+    size_t originEnd = inner.find('}');
+    size_t comma = originEnd == std::string::npos ? std::string::npos : inner.find(',', originEnd);
+    if (comma == std::string::npos) {
+        return false;
+    }
+    std::vector<std::string> origin;
+    std::vector<std::string> size;
+    if (!splitWithForm(inner.substr(0, comma), origin) ||
+        !splitWithForm(inner.substr(comma + 1), size)) {
+        return false;
+    }
+    out = engine::EngineRect(toFloat(origin[0]), toFloat(origin[1]), toFloat(size[0]),
+                             toFloat(size[1]));
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/EngineGeometry.h"
+
+/// Reads and writes XML property lists on top of a pugixml document.
+///
+/// Every get, set, remove and key operation works on the current dictionary, the top of a
+/// stack of nested dictionaries whose bottom is the root. A dictionary is a flat run of
+/// <key> elements, each followed by its value element. After a load that fails the current
+/// dictionary is a null handle: getters give their defaults and setters do nothing.
+class DS_Dictionary {
+  public:
+    /// An empty property list: <plist version="1.0"><dict/></plist>, the root current.
+    DS_Dictionary();
+    DS_Dictionary(const DS_Dictionary&) = delete;
+    DS_Dictionary& operator=(const DS_Dictionary&) = delete;
+
+    // --- Loading, saving, navigation ----------------------------------------------------
+    /// Replaces the document with the file's and makes its root dictionary current. False
+    /// (after logging the parser's message) when the file cannot be read or does not parse.
+    bool loadRootSubDictFromFile(const char* path);
+    /// Writes the whole document, tab-indented; false when the file cannot be written.
+    bool saveRootSubDictToFile(const char* path);
+    /// Makes the dictionary stored under key current; false, unchanged, when there is none.
+    bool stepIntoSubDictWithKey(const char* key);
+    void stepOutOfSubDict();
+    void stepBackToRootSubDict();
+
+    // --- Keys ----------------------------------------------------------------------------
+    int getNumKeys();
+    /// The index-th key; "" past the end.
+    std::string getKey(int index);
+    std::vector<std::string> getAllKeys();
+    /// Position among the <key> elements, or -1.
+    int getIndexOfKey(const char* key);
+    /// Position of the first key that `key` sorts before (alphanumerically), or -1.
+    int getIndexOfKeyWithClosestAlphaNumericalMatch(const char* key);
+    /// Removes the first pair with that key (later duplicates stay).
+    void removeKey(const char* key);
+    void removeKey(int index);
+    void removeAllKeys();
+
+    // --- Getters: the first pair of that key whose value has an accepted type --------------
+    std::string getStringForKey(const char* key);
+    int getIntegerForKey(const char* key);
+    float getFloatForKey(const char* key);
+    bool getBoolForKey(const char* key);
+    engine::EnginePoint getVec2ForKey(const char* key);
+    engine::EngineRect getRectForKey(const char* key);
+    std::vector<std::string> getStringArrayForKey(const char* key);
+    /// Empty as soon as one item does not parse.
+    std::vector<engine::EnginePoint> getVec2ArrayForKey(const char* key);
+    std::vector<engine::EngineRect> getRectArrayForKey(const char* key);
+
+    // --- Setters: replace the pair; `alphaNumericallySorted` inserts in key order ----------
+    void setStringForKey(const char* key, const std::string& value,
+                         bool alphaNumericallySorted = false);
+    void setIntegerForKey(const char* key, int value, bool alphaNumericallySorted = false);
+    void setFloatForKey(const char* key, float value, bool alphaNumericallySorted = false);
+    void setBoolForKey(const char* key, bool value, bool alphaNumericallySorted = false);
+    /// An empty <dict/>; does not step into it.
+    void setSubDictForKey(const char* key, bool alphaNumericallySorted = false);
+    void setVec2ForKey(const char* key, const engine::EnginePoint& value,
+                       bool alphaNumericallySorted = false);
+    void setRectForKey(const char* key, const engine::EngineRect& value,
+                       bool alphaNumericallySorted = false);
+    void setStringArrayForKey(const char* key, const std::vector<std::string>& value,
+                              bool alphaNumericallySorted = false);
+    void setVec2ArrayForKey(const char* key, const std::vector<engine::EnginePoint>& value,
+                            bool alphaNumericallySorted = false);
+    void setRectArrayForKey(const char* key, const std::vector<engine::EngineRect>& value,
+                            bool alphaNumericallySorted = false);
+
+    // --- Text helpers ----------------------------------------------------------------------
+    /// A copy without any white-space character, wherever it stands.
+    static std::string cleanStringWhiteSpace(const std::string& text);
+    /// Appends the pieces between separators, empty pieces included.
+    static void split(const std::string& text, const std::string& separator,
+                      std::vector<std::string>& out);
+    /// "{a,b}": true when the first brace pair holds exactly two non-empty pieces.
+    static bool splitWithForm(const std::string& text, std::vector<std::string>& out);
+    /// "{x,y}"; out is written only on success.
+    static bool vec2FromString(const std::string& text, engine::EnginePoint& out);
+    /// "{{x,y},{w,h}}"; out is written only on success.
+    static bool rectFromString(const std::string& text, engine::EngineRect& out);
+
+  protected:
+    pugi::xml_node current() const { return dictStack.back(); }
+    /// The value element of the first pair of `key` whose element name passes `accept`.
+    pugi::xml_node findValue(const char* key, bool (*accept)(const char* name)) const;
+    pugi::xml_node keyElementAt(int index) const;
+    /// Removes a <key> element together with the element that follows it.
+    void removePair(pugi::xml_node keyNode);
+    /// Removes the key's pair, adds a new <key>, and returns the new value element.
+    pugi::xml_node insertPair(const char* key, const char* valueName, bool sorted);
+
+    // Protected so that tools and tests can reach the document model underneath.
+    pugi::xml_document document;
+    std::vector<pugi::xml_node> dictStack;
+};
+
+/// Number of the characters '0' to '9' in the text.
+int ndigits(const char* text);
+/// True when a sorts before b: strings with digits first, then digit by digit, then the
+/// text after the last digit, case-insensitively.
+bool alphaNumericallyLessThan(const std::string& a, const std::string& b);
