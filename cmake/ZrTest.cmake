@@ -28,6 +28,9 @@ function(zr_add_test)
     ZR_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
     ZR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   set(env "MESA_DEBUG=silent" "EGL_LOG_LEVEL=fatal" "SDL_VIDEODRIVER=offscreen")
+  if(ZR_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
