@@ -7,6 +7,7 @@
 #include "app/ResourceNameHook.h"
 #include "app/ZrFileLogger.h"
 #include "app/ZrFileUtils.h"
+#include "app/ZrJavaHost.h"
 #include "app/ZrLogger.h"
 #include "engine/EngineAccelerometer.h"
 #include "engine/EngineAccelerometerDelegate.h"

@@ -1,0 +1,25 @@
+#include "app/ZrJavaHost.h"
+
+namespace {
+
+// Stands in until a host is installed: every class and method counts as missing.
+class AbsentJavaHost final : public ZrJavaHost {
+  public:
+    std::string getUUID() override { return "android_pid"; }
+    std::string doPlatformAction(const std::string&) override { return "FAIL"; }
+    void showProgress(int) override {}
+    void alert(const char*, const char*) override {}
+    void alertWithOneButton(const char*, const char*, const char*, int) override {}
+    void alertWithTwoButton(const char*, const char*, const char*, int, const char*,
+                            int) override {}
+    void showInputBox(const InputBox&) override {}
+};
+
+AbsentJavaHost gAbsentHost;
+ZrJavaHost* gHost = &gAbsentHost;
+
+}  // namespace
+
+ZrJavaHost& ZrJavaHost::instance() { return *gHost; }
+
+void ZrJavaHost::setInstance(ZrJavaHost* host) { gHost = host ? host : &gAbsentHost; }
