@@ -215,12 +215,11 @@ void EngineScheduler::tick(float dt) {
     }
     // Callbacks may insert updates anywhere in the sorted list, which would shift an index
     // loop onto an entry twice: walk the entries as they were. None is freed before the purge.
-    std::vector<UpdateEntry*> order;
-    order.reserve(updates_.size());
+    tickOrder_.clear();
     for (auto& entry : updates_) {
-        order.push_back(entry.get());
+        tickOrder_.push_back(entry.get());
     }
-    for (UpdateEntry* entry : order) {
+    for (UpdateEntry* entry : tickOrder_) {
         if (!entry->removed && !entry->paused) {
             entry->target->update(dt);
         }

@@ -66,6 +66,7 @@ private:
     void purgeRemoved();
 
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
+    std::vector<UpdateEntry*> tickOrder_;  // reused by tick() so a frame allocates nothing
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<EngineObject*> pausedTargets_;
     float timeScale_ = 1.0f;
