@@ -348,6 +348,57 @@ void EngineCompositeAction::resetPart(Part& part) {
 
 // --- sequence
 
+EngineTwoPartAction::~EngineTwoPartAction() {
+    for (Part& p : parts_) {
+        if (p.action != nullptr) {
+            p.action->release();
+        }
+    }
+}
+
+void EngineTwoPartAction::setParts(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two) {
+    one->retain();
+    two->retain();
+    EngineFiniteTimeAction* fresh[2] = {one, two};
+    for (int i = 0; i < 2; ++i) {
+        if (parts_[i].action != nullptr) {
+            parts_[i].action->release();
+        }
+        parts_[i].action = fresh[i];
+        parts_[i].state = Part::kIdle;
+    }
+}
+
+template <class T>
+T* EngineTwoPartAction::copyParts() const {
+    EngineFiniteTimeAction* one = copyFinite(parts_[0].action);
+    EngineFiniteTimeAction* two = copyFinite(parts_[1].action);
+    T* a = nullptr;
+    if (one != nullptr && two != nullptr) {
+        a = new T();
+        a->initWithTwoActions(one, two);
+    }
+    if (one != nullptr) {
+        one->release();
+    }
+    if (two != nullptr) {
+        two->release();
+    }
+    return a;
+}
+
+void EngineTwoPartAction::startWithTarget(EngineNode* target) {
+    resetPart(parts_[0]);
+    resetPart(parts_[1]);
+    EngineCompositeAction::startWithTarget(target);
+}
+
+void EngineTwoPartAction::stop() {
+    resetPart(parts_[0]);
+    resetPart(parts_[1]);
+    EngineCompositeAction::stop();
+}
+
 EngineSequence* EngineSequence::create(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two) {
     auto* a = new EngineSequence();
     return made(a, a->initWithTwoActions(one, two));
@@ -409,29 +460,12 @@ EngineSequence* EngineSequence::createWithArray(EngineArray* actions) {
     return create(list);
 }
 
-EngineSequence::~EngineSequence() {
-    for (Part& p : parts_) {
-        if (p.action != nullptr) {
-            p.action->release();
-        }
-    }
-}
-
 bool EngineSequence::initWithTwoActions(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two) {
     if (one == nullptr || two == nullptr) {
         engineLog("EngineSequence: null action: no sequence");
         return false;
     }
-    one->retain();
-    two->retain();
-    for (Part& p : parts_) {
-        if (p.action != nullptr) {
-            p.action->release();
-        }
-        p.state = Part::kIdle;
-    }
-    parts_[0].action = one;
-    parts_[1].action = two;
+    setParts(one, two);
     float d1 = lengthOf(one);
     float d2 = lengthOf(two);
     split_ = d1 + d2 > 0 ? d1 / (d1 + d2) : 0;
@@ -439,20 +473,7 @@ bool EngineSequence::initWithTwoActions(EngineFiniteTimeAction* one, EngineFinit
 }
 
 EngineAction* EngineSequence::copyWithZone() const {
-    EngineFiniteTimeAction* one = copyFinite(parts_[0].action);
-    EngineFiniteTimeAction* two = copyFinite(parts_[1].action);
-    EngineSequence* a = nullptr;
-    if (one != nullptr && two != nullptr) {
-        a = new EngineSequence();
-        a->initWithTwoActions(one, two);
-    }
-    if (one != nullptr) {
-        one->release();
-    }
-    if (two != nullptr) {
-        two->release();
-    }
-    return a;
+    return copyParts<EngineSequence>();
 }
 
 EngineFiniteTimeAction* EngineSequence::reverse() const {
@@ -462,18 +483,6 @@ EngineFiniteTimeAction* EngineSequence::reverse() const {
         return nullptr;
     }
     return create(two, one);
-}
-
-void EngineSequence::startWithTarget(EngineNode* target) {
-    resetPart(parts_[0]);
-    resetPart(parts_[1]);
-    EngineCompositeAction::startWithTarget(target);
-}
-
-void EngineSequence::stop() {
-    resetPart(parts_[0]);
-    resetPart(parts_[1]);
-    EngineCompositeAction::stop();
 }
 
 void EngineSequence::update(float t) {
@@ -511,14 +520,6 @@ EngineSpawn* EngineSpawn::create(const std::vector<EngineFiniteTimeAction*>& act
     return foldPairs<EngineSpawn>(actions, "EngineSpawn");
 }
 
-EngineSpawn::~EngineSpawn() {
-    for (Part& p : parts_) {
-        if (p.action != nullptr) {
-            p.action->release();
-        }
-    }
-}
-
 bool EngineSpawn::initWithTwoActions(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two) {
     if (one == nullptr || two == nullptr) {
         engineLog("EngineSpawn: null action: no spawn");
@@ -533,32 +534,12 @@ bool EngineSpawn::initWithTwoActions(EngineFiniteTimeAction* one, EngineFiniteTi
     } else if (d2 > d1) {
         padded[0] = EngineSequence::create(one, EngineDelayTime::create(d2 - d1));
     }
-    for (int i = 0; i < 2; ++i) {
-        padded[i]->retain();
-        if (parts_[i].action != nullptr) {
-            parts_[i].action->release();
-        }
-        parts_[i].action = padded[i];
-        parts_[i].state = Part::kIdle;
-    }
+    setParts(padded[0], padded[1]);
     return EngineActionInterval::initWithDuration(std::max(d1, d2));
 }
 
 EngineAction* EngineSpawn::copyWithZone() const {
-    EngineFiniteTimeAction* one = copyFinite(parts_[0].action);
-    EngineFiniteTimeAction* two = copyFinite(parts_[1].action);
-    EngineSpawn* a = nullptr;
-    if (one != nullptr && two != nullptr) {
-        a = new EngineSpawn();
-        a->initWithTwoActions(one, two);
-    }
-    if (one != nullptr) {
-        one->release();
-    }
-    if (two != nullptr) {
-        two->release();
-    }
-    return a;
+    return copyParts<EngineSpawn>();
 }
 
 EngineFiniteTimeAction* EngineSpawn::reverse() const {
@@ -569,18 +550,6 @@ EngineFiniteTimeAction* EngineSpawn::reverse() const {
         return nullptr;
     }
     return create(one, two);
-}
-
-void EngineSpawn::startWithTarget(EngineNode* target) {
-    resetPart(parts_[0]);
-    resetPart(parts_[1]);
-    EngineCompositeAction::startWithTarget(target);
-}
-
-void EngineSpawn::stop() {
-    resetPart(parts_[0]);
-    resetPart(parts_[1]);
-    EngineCompositeAction::stop();
 }
 
 void EngineSpawn::update(float t) {

@@ -152,45 +152,54 @@ class EngineCompositeAction : public EngineActionInterval {
     unsigned int run_ = 0;
 };
 
+/// A composite of exactly two parts, which it retains and restarts together.
+class EngineTwoPartAction : public EngineCompositeAction {
+  public:
+    ~EngineTwoPartAction() override;
+    void startWithTarget(EngineNode* target) override;
+    void stop() override;
+
+  protected:
+    /// Retains both and makes them the idle parts, releasing the old ones.
+    void setParts(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two);
+    /// A retained copy of the same kind over copies of both parts; null when one cannot be copied.
+    template <class T>
+    T* copyParts() const;
+
+    Part parts_[2];
+};
+
 /// Runs actions one after the other; each gets the share of the time that its duration has.
 ///
 /// An instant action at the end runs when the sequence finishes.
-class EngineSequence : public EngineCompositeAction {
+class EngineSequence : public EngineTwoPartAction {
   public:
     static EngineSequence* create(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two);
     /// Null for an empty list or one with a null action.
     static EngineSequence* create(const std::vector<EngineFiniteTimeAction*>& actions);
     /// The array holds finite-time actions only.
     static EngineSequence* createWithArray(EngineArray* actions);
-    ~EngineSequence() override;
     bool initWithTwoActions(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two);
     EngineAction* copyWithZone() const override;
     /// The reversed parts in reverse order; null when a part cannot be reversed.
     EngineFiniteTimeAction* reverse() const override;
-    void startWithTarget(EngineNode* target) override;
-    void stop() override;
     void update(float t) override;
 
   private:
-    Part parts_[2];
     float split_ = 0;  // progress at which the second part takes over
 };
 
 /// Runs two actions together; the shorter is padded with a delay.
-class EngineSpawn : public EngineCompositeAction {
+class EngineSpawn : public EngineTwoPartAction {
   public:
     static EngineSpawn* create(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two);
     static EngineSpawn* create(const std::vector<EngineFiniteTimeAction*>& actions);
-    ~EngineSpawn() override;
     bool initWithTwoActions(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two);
     EngineAction* copyWithZone() const override;
     EngineFiniteTimeAction* reverse() const override;
-    void startWithTarget(EngineNode* target) override;
-    void stop() override;
     void update(float t) override;
 
   private:
-    Part parts_[2];
 };
 
 /// Runs an action a number of times, restarting it for each repetition.
