@@ -6,20 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename T>
-T* made(T* action, bool ok) {
-    if (!ok) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
-
 EngineActionEase::~EngineActionEase() {
     if (inner_ != nullptr) {
         inner_->release();
@@ -85,7 +71,7 @@ bool EngineEaseRateAction::initWithAction(EngineActionInterval* action, float ra
 
 EngineEaseIn* EngineEaseIn::create(EngineActionInterval* action, float rate) {
     auto* a = new EngineEaseIn();
-    return made(a, a->initWithAction(action, rate));
+    return autoreleasedOrNull(a, a->initWithAction(action, rate));
 }
 
 EngineAction* EngineEaseIn::copyWithZone() const {
@@ -112,7 +98,7 @@ float EngineEaseIn::ease(float t) const {
 
 EngineEaseOut* EngineEaseOut::create(EngineActionInterval* action, float rate) {
     auto* a = new EngineEaseOut();
-    return made(a, a->initWithAction(action, rate));
+    return autoreleasedOrNull(a, a->initWithAction(action, rate));
 }
 
 EngineAction* EngineEaseOut::copyWithZone() const {
@@ -139,7 +125,7 @@ float EngineEaseOut::ease(float t) const {
 
 EngineEaseExponentialOut* EngineEaseExponentialOut::create(EngineActionInterval* action) {
     auto* a = new EngineEaseExponentialOut();
-    return made(a, a->initWithAction(action));
+    return autoreleasedOrNull(a, a->initWithAction(action));
 }
 
 EngineAction* EngineEaseExponentialOut::copyWithZone() const {

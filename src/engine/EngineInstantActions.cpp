@@ -5,20 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename T>
-T* made(T* action, bool ok) {
-    if (!ok) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
-
 // --- show, hide, place
 
 EngineShow* EngineShow::create() {
@@ -65,7 +51,7 @@ void EngineHide::update(float t) {
 
 EnginePlace* EnginePlace::create(const EnginePoint& position) {
     auto* a = new EnginePlace();
-    return made(a, a->initWithPosition(position));
+    return autoreleasedOrNull(a, a->initWithPosition(position));
 }
 
 bool EnginePlace::initWithPosition(const EnginePoint& position) {
@@ -91,7 +77,7 @@ void EnginePlace::update(float t) {
 EngineCallFunc* EngineCallFunc::create(EngineObject* selectorTarget,
                                        EngineSelectorCallFunc selector) {
     auto* a = new EngineCallFunc();
-    return made(a, a->initWithTarget(selectorTarget, selector));
+    return autoreleasedOrNull(a, a->initWithTarget(selectorTarget, selector));
 }
 
 EngineCallFunc::~EngineCallFunc() {
@@ -146,7 +132,7 @@ void EngineCallFunc::execute() {
 EngineCallFuncN* EngineCallFuncN::create(EngineObject* selectorTarget,
                                          EngineSelectorCallFuncN selector) {
     auto* a = new EngineCallFuncN();
-    return made(a, a->initWithTarget(selectorTarget, selector));
+    return autoreleasedOrNull(a, a->initWithTarget(selectorTarget, selector));
 }
 
 bool EngineCallFuncN::initWithTarget(EngineObject* selectorTarget,
@@ -180,7 +166,7 @@ void EngineCallFuncN::execute() {
 EngineCallFuncO* EngineCallFuncO::create(EngineObject* selectorTarget,
                                          EngineSelectorCallFuncO selector, EngineObject* object) {
     auto* a = new EngineCallFuncO();
-    return made(a, a->initWithTarget(selectorTarget, selector, object));
+    return autoreleasedOrNull(a, a->initWithTarget(selectorTarget, selector, object));
 }
 
 EngineCallFuncO::~EngineCallFuncO() {

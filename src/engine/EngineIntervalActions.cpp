@@ -13,17 +13,6 @@ namespace engine {
 
 namespace {
 
-/// Hands out a freshly made action autoreleased, or drops it when its init failed.
-template <typename T>
-T* made(T* action, bool ok) {
-    if (!ok) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 bool isInstant(const EngineFiniteTimeAction* action) {
     return dynamic_cast<const EngineActionInstant*>(action) != nullptr;
 }
@@ -55,7 +44,7 @@ float clamp01(float t) {
 
 EngineMoveBy* EngineMoveBy::create(float duration, const EnginePoint& delta) {
     auto* a = new EngineMoveBy();
-    return made(a, a->initWithDuration(duration, delta));
+    return autoreleasedOrNull(a, a->initWithDuration(duration, delta));
 }
 
 bool EngineMoveBy::initWithDuration(float duration, const EnginePoint& delta) {
@@ -90,7 +79,7 @@ void EngineMoveBy::update(float t) {
 
 EngineMoveTo* EngineMoveTo::create(float duration, const EnginePoint& position) {
     auto* a = new EngineMoveTo();
-    return made(a, a->initWithDuration(duration, position));
+    return autoreleasedOrNull(a, a->initWithDuration(duration, position));
 }
 
 bool EngineMoveTo::initWithDuration(float duration, const EnginePoint& position) {
@@ -117,7 +106,7 @@ EngineScaleTo* EngineScaleTo::create(float duration, float scale) {
 
 EngineScaleTo* EngineScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new EngineScaleTo();
-    return made(a, a->initWithDuration(duration, scaleX, scaleY));
+    return autoreleasedOrNull(a, a->initWithDuration(duration, scaleX, scaleY));
 }
 
 bool EngineScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
@@ -151,7 +140,7 @@ void EngineScaleTo::update(float t) {
 
 EngineRotateTo* EngineRotateTo::create(float duration, float degrees) {
     auto* a = new EngineRotateTo();
-    return made(a, a->initWithDuration(duration, degrees));
+    return autoreleasedOrNull(a, a->initWithDuration(duration, degrees));
 }
 
 bool EngineRotateTo::initWithDuration(float duration, float degrees) {
@@ -187,7 +176,7 @@ void EngineRotateTo::update(float t) {
 
 EngineFadeTo* EngineFadeTo::create(float duration, uint8_t opacity) {
     auto* a = new EngineFadeTo();
-    return made(a, a->initWithDuration(duration, opacity));
+    return autoreleasedOrNull(a, a->initWithDuration(duration, opacity));
 }
 
 bool EngineFadeTo::initWithDuration(float duration, uint8_t opacity) {
@@ -223,7 +212,7 @@ void EngineFadeTo::stop() {
 
 EngineFadeIn* EngineFadeIn::create(float duration) {
     auto* a = new EngineFadeIn();
-    return made(a, a->initWithDuration(duration));
+    return autoreleasedOrNull(a, a->initWithDuration(duration));
 }
 
 bool EngineFadeIn::initWithDuration(float duration) {
@@ -247,7 +236,7 @@ void EngineFadeIn::startWithTarget(EngineNode* target) {
 
 EngineFadeOut* EngineFadeOut::create(float duration) {
     auto* a = new EngineFadeOut();
-    return made(a, a->initWithDuration(duration));
+    return autoreleasedOrNull(a, a->initWithDuration(duration));
 }
 
 bool EngineFadeOut::initWithDuration(float duration) {
@@ -273,7 +262,7 @@ void EngineFadeOut::startWithTarget(EngineNode* target) {
 
 EngineDelayTime* EngineDelayTime::create(float duration) {
     auto* a = new EngineDelayTime();
-    return made(a, a->initWithDuration(duration));
+    return autoreleasedOrNull(a, a->initWithDuration(duration));
 }
 
 EngineAction* EngineDelayTime::copyWithZone() const {
@@ -401,7 +390,7 @@ void EngineTwoPartAction::stop() {
 
 EngineSequence* EngineSequence::create(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two) {
     auto* a = new EngineSequence();
-    return made(a, a->initWithTwoActions(one, two));
+    return autoreleasedOrNull(a, a->initWithTwoActions(one, two));
 }
 
 namespace {
@@ -513,7 +502,7 @@ void EngineSequence::update(float t) {
 
 EngineSpawn* EngineSpawn::create(EngineFiniteTimeAction* one, EngineFiniteTimeAction* two) {
     auto* a = new EngineSpawn();
-    return made(a, a->initWithTwoActions(one, two));
+    return autoreleasedOrNull(a, a->initWithTwoActions(one, two));
 }
 
 EngineSpawn* EngineSpawn::create(const std::vector<EngineFiniteTimeAction*>& actions) {
@@ -568,7 +557,7 @@ void EngineSpawn::update(float t) {
 
 EngineRepeat* EngineRepeat::create(EngineFiniteTimeAction* action, unsigned int times) {
     auto* a = new EngineRepeat();
-    return made(a, a->initWithAction(action, times));
+    return autoreleasedOrNull(a, a->initWithAction(action, times));
 }
 
 EngineRepeat::~EngineRepeat() {
@@ -653,7 +642,7 @@ constexpr unsigned int kMaxRoundsPerFrame = 100;
 
 EngineRepeatForever* EngineRepeatForever::create(EngineActionInterval* action) {
     auto* a = new EngineRepeatForever();
-    return made(a, a->initWithAction(action));
+    return autoreleasedOrNull(a, a->initWithAction(action));
 }
 
 EngineRepeatForever::~EngineRepeatForever() {

@@ -10,7 +10,7 @@ namespace engine {
 /// carries the additions the upper layers rely on: a process-unique id, the id of its script
 /// record and whether it owns an entry in the per-object dispatcher map.
 class EngineObject {
-public:
+  public:
     EngineObject();
     virtual ~EngineObject();
     EngineObject(const EngineObject&) = delete;
@@ -36,8 +36,20 @@ public:
     /// Per-object dispatchers by the owner's uniqueId; every entry owns one reference.
     static std::map<unsigned int, EngineObject*>& eventDispatcherMap();
 
-private:
+  private:
     unsigned int refCount_ = 1;
 };
+
+/// The end of every create(): the freshly made object autoreleased, or released and null when
+/// its init failed.
+template <typename T>
+T* autoreleasedOrNull(T* object, bool initialised) {
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
 
 }  // namespace engine
