@@ -1,9 +1,12 @@
 #include "movieclip/ZrTextureInfoLib.h"
 
+#include "app/AppInformation.h"
 #include "app/ZrFileUtils.h"
 #include "engine/EngineArray.h"
 #include "engine/EngineDictionary.h"
 #include "engine/EngineFileUtils.h"
+#include "engine/EngineSprite.h"
+#include "engine/EngineSpriteFrameCache.h"
 #include "engine/EngineString.h"
 #include "movieclip/DS_Dictionary.h"
 #include "movieclip/ZrListFile_private.h"
@@ -130,6 +133,26 @@ void ZrTextureInfoLib::clearInfo() {
         delete atlas;
     }
     plistNameVec.clear();
+}
+
+engine::EngineSprite* ZrTextureInfoLib::spriteByFrameName(const char* frameName) const {
+    if (frameName == nullptr) {
+        return nullptr;
+    }
+    engine::EngineSpriteFrameCache* cache =
+        engine::EngineSpriteFrameCache::sharedSpriteFrameCache();
+    if (engine::EngineSpriteFrame* frame = cache->spriteFrameByName(frameName)) {
+        return engine::EngineSprite::createWithSpriteFrame(frame);
+    }
+    std::string atlas;
+    if (!getTextureListNameByFrameName(frameName, &atlas)) {
+        return nullptr;
+    }
+    std::string sheet = AppInformation::getInstance()->getRealFileName(atlas, "asset");
+    if (!cache->addSpriteFramesWithFile(sheet) || cache->spriteFrameByName(frameName) == nullptr) {
+        return nullptr;  // the cache logged why; the index is left as it is
+    }
+    return engine::EngineSprite::createWithSpriteFrameName(frameName);
 }
 
 // --- Straight from sprite sheets --------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 namespace engine {
 class EngineDictionary;
+class EngineSprite;
 }  // namespace engine
 
 namespace velk {
@@ -51,6 +52,11 @@ class ZrTextureInfoLib {
     bool getTextureListNameByFrameName(const char* frameName, std::string* out) const;
     /// Empties the index; the prefix and extension keep their values.
     void clearInfo();
+    /// A sprite of the frame, autoreleased. A frame the engine's sprite-frame cache already
+    /// holds is used as it is; otherwise the frame's atlas (resolved as an asset) is added to
+    /// that cache first, so each atlas is loaded at the first request of one of its frames.
+    /// Null when neither the cache nor the index knows the frame, or the atlas fails to load.
+    engine::EngineSprite* spriteByFrameName(const char* frameName) const;
 
     /// Appends an atlas name (owned by the library) and returns it.
     ZrConstString* addTextureListName(const std::string& name);

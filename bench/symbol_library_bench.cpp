@@ -1,0 +1,185 @@
+// Loading a large generated symbol library (thousands of symbols, with layers, key frames and
+// elements) into a registry, against parsing the same file with pugixml alone, in one run.
+// Prints the time of both and their ratio.
+//
+// Run: symbol_library_bench [--benchmark_...] ; $ZR_BENCH_SYMBOLS sets the number of symbols
+// (4000).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/AppInformation.h"
+#include "engine/EngineAutoreleasePool.h"
+#include "movieclip/ZrMovieClipInfoLib.h"
+#include "movieclip/ZrMovieclipInitFromXml.h"
+
+namespace {
+
+int symbolCount() {
+    const char* text = std::getenv("ZR_BENCH_SYMBOLS");
+    int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 4000;
+}
+
+void pair(std::ostringstream& out, const char* indent, const std::string& key, const char* type,
+          const std::string& value) {
+    out << indent << "<key>" << key << "</key><" << type << ">" << value << "</" << type << ">\n";
+}
+
+// A symbol with two layers of two key frames, each with a bitmap, a nested symbol and a text.
+void writeSymbol(std::ostringstream& out, int index, int count) {
+    out << "<key>sym_" << index << "</key>\n<dict>\n";
+    pair(out, "\t", "frameCount", "integer", "24");
+    pair(out, "\t", "frameRate", "integer", "30");
+    pair(out, "\t", "width", "integer", "120");
+    pair(out, "\t", "height", "integer", "80");
+    pair(out, "\t", "layerCount", "integer", "2");
+    out << "\t<key>layerDict</key>\n\t<dict>\n";
+    for (int layer = 0; layer < 2; ++layer) {
+        out << "\t<key>" << layer << "</key>\n\t<dict>\n";
+        pair(out, "\t\t", "frameCount", "integer", "24");
+        pair(out, "\t\t", "keyFrameCount", "integer", "2");
+        out << "\t\t<key>keyFrameDict</key>\n\t\t<dict>\n";
+        for (int key = 0; key < 2; ++key) {
+            out << "\t\t<key>" << key << "</key>\n\t\t<dict>\n";
+            pair(out, "\t\t\t", "startFrame", "integer", std::to_string(key * 12));
+            if (key == 0) {
+                pair(out, "\t\t\t", "motionEndFrameIndex", "integer", "12");
+            }
+            pair(out, "\t\t\t", "elementNum", "integer", "3");
+            out << "\t\t\t<key>elementDict</key>\n\t\t\t<dict>\n";
+            for (int e = 0; e < 3; ++e) {
+                out << "\t\t\t<key>" << e << "</key>\n\t\t\t<dict>\n";
+                const char* ind = "\t\t\t\t";
+                int type = e == 0 ? 2 : e == 1 ? 1 : 4;
+                pair(out, ind, "type", "integer", std::to_string(type));
+                std::string lib = e == 1
+                                      ? "sym_" + std::to_string((index + 1) % count)
+                                      : "elem_" + std::to_string(index) + "_" + std::to_string(e);
+                pair(out, ind, "libName", "string", lib);
+                pair(out, ind, "instanceName", "string", "inst_" + std::to_string(e));
+                pair(out, ind, "depth", "integer", std::to_string(e + 1));
+                pair(out, ind, "position", "string", "{12.5,-30}");
+                pair(out, ind, "rect", "string", "{{0,0},{64,32}}");
+                pair(out, ind, "transformationPoint", "string", "{32,16}");
+                pair(out, ind, "scaleValue", "string", "{1,1}");
+                pair(out, ind, "rotation", "real", "0");
+                pair(out, ind, "skewValue", "string", "{0,0}");
+                pair(out, ind, "transformValue", "string", "{0,0}");
+                for (const char* m :
+                     {"matrix_a", "matrix_b", "matrix_c", "matrix_d", "matrix_tx", "matrix_ty"}) {
+                    pair(out, ind, m, "real", "1");
+                }
+                pair(out, ind, "alpha", "integer", "80");
+                pair(out, ind, "width", "real", "64");
+                pair(out, ind, "height", "real", "32");
+                if (type == 2) {
+                    pair(out, ind, "sourceName", "string", "frame.png");
+                } else if (type == 4) {
+                    pair(out, ind, "textOriginContext", "string", "hello");
+                    pair(out, ind, "fontName", "string", "Arial");
+                    pair(out, ind, "fontSize", "real", "12");
+                    pair(out, ind, "textRed", "integer", "255");
+                    pair(out, ind, "textGrain", "integer", "128");
+                    pair(out, ind, "textBlue", "integer", "0");
+                    pair(out, ind, "alignmentType", "integer", "1");
+                }
+                out << "\t\t\t</dict>\n";
+            }
+            out << "\t\t\t</dict>\n\t\t</dict>\n";
+        }
+        out << "\t\t</dict>\n\t</dict>\n";
+    }
+    out << "\t</dict>\n</dict>\n";
+}
+
+const std::string& libraryFile() {
+    static const std::string path = [] {
+        std::string file = "/tmp/zr-symbol-bench-" + std::to_string(::getpid()) + ".plist";
+        std::ostringstream out;
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+            << "<key>fileInfo</key><dict><key>pix</key><real>2</real></dict>\n"
+            << "<key>libItemDict</key>\n<dict>\n";
+        int count = symbolCount();
+        for (int i = 0; i < count; ++i) {
+            writeSymbol(out, i, count);
+        }
+        out << "</dict>\n</dict>\n</plist>\n";
+        std::ofstream(file, std::ios::binary) << out.str();
+        return file;
+    }();
+    return path;
+}
+
+double g_loader_seconds = 0;
+double g_pugixml_seconds = 0;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LoadSymbolLibrary(benchmark::State& state) {
+    const std::string& file = libraryFile();
+    size_t loaded = 0;
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        velk::ZrMovieClipInfoLib lib(true);
+        velk::ZrMovieclipInitFromXml::acceptOneFileDictAutoChoseParser(file.c_str(), &lib);
+        loaded = lib.getSymbolCount();
+        lib.clearInfo();
+        engine::EngineAutoreleasePool::instance()->drain();
+        total += secondsSince(start);
+    }
+    if (loaded != static_cast<size_t>(symbolCount())) {
+        state.SkipWithError("the loader did not register every symbol");
+    }
+    g_loader_seconds = total / static_cast<double>(state.iterations());
+    state.counters["symbols"] = static_cast<double>(loaded);
+}
+
+void BM_PugixmlParseOnly(benchmark::State& state) {
+    const std::string& file = libraryFile();
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        pugi::xml_document doc;
+        pugi::xml_parse_result result = doc.load_file(file.c_str());
+        benchmark::DoNotOptimize(result.status);
+        total += secondsSince(start);
+        if (result.status != pugi::status_ok) {
+            state.SkipWithError("pugixml did not parse the file");
+            break;
+        }
+    }
+    g_pugixml_seconds = total / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_LoadSymbolLibrary)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // Resource names are the generated file's path as it stands; nothing is logged per name.
+    AppInformation* app = AppInformation::getInstance();
+    app->search_file_from_reslib = false;
+    app->android_dev_res_path_prefix = "";
+    benchmark::RunSpecifiedBenchmarks();
+    std::remove(libraryFile().c_str());
+    std::printf("%d symbols, %d elements each\n", symbolCount(), 12);
+    std::printf("symbol-library loader:   %10.2f ms\n", g_loader_seconds * 1000);
+    std::printf("pugixml parse only:      %10.2f ms\n", g_pugixml_seconds * 1000);
+    if (g_pugixml_seconds > 0) {
+        std::printf("ratio (loader / parse):  %10.2f\n", g_loader_seconds / g_pugixml_seconds);
+    }
+    return 0;
+}
