@@ -17,8 +17,6 @@
 
 namespace engine {
 
-float EngineTextRasterizer::fontScale = 1.0f;
-
 uint8_t EngineTextBitmap::alphaAt(unsigned int x, unsigned int y) const {
     if (x >= width || y >= height) {
         return 0;
@@ -275,8 +273,8 @@ EngineLinePen advancePen(const EngineLinePen& pen, const Glyph& g, GlyphSet& gly
 }  // namespace
 
 EngineTextRasterizer* EngineTextRasterizer::sharedRasterizer() {
-    static auto* rasterizer = new EngineTextRasterizer();
-    return rasterizer;
+    static EngineTextRasterizer rasterizer;
+    return &rasterizer;
 }
 
 EngineTextRasterizer::EngineTextRasterizer() : impl_(new Impl()) {}

@@ -64,15 +64,13 @@ class EngineTextRasterizer {
         int height = 0;      // first line's top to last line's bottom
     };
 
-    /// Multiplier of the font size that the text-to-texture operation hands to this renderer;
-    /// 1.0 at start, settable by scripts.
-    static float fontScale;
-
     /// Font sizes above this are refused (their glyph bitmaps alone would be huge).
     static constexpr float kMaxFontSize = 2048;
     /// Bitmaps wider or higher than this are refused.
     static constexpr unsigned int kMaxSide = 16384;
 
+    /// Lives until the process exits; its destruction gives fontconfig's configuration back
+    /// (fontconfig keeps parts of a live configuration where leak checkers cannot see them).
     static EngineTextRasterizer* sharedRasterizer();
     ~EngineTextRasterizer();
 

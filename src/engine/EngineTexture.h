@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/EngineGeometry.h"
@@ -16,8 +17,9 @@ class EngineImage;
 /// The pixel size is the size of the GL texture; the content size is the part of it that holds
 /// the picture (smaller when an image was padded to powers of two for a GL without NPOT
 /// support). Content sizes are given in pixels and reported in points as well (pixels divided
-/// by the director's content scale factor). Every texture made by initWithData/initWithImage
-/// registers with the texture reloader, so that it is re-created after a loss of the GL context.
+/// by the director's content scale factor). Every texture made by initWithData/initWithImage/
+/// initWithString registers with the texture reloader, so that it is re-created after a loss
+/// of the GL context.
 class EngineTexture : public EngineObject {
 public:
     /// The engine's pixel format codes.
@@ -46,6 +48,21 @@ public:
     /// alpha, RGB888 otherwise; padded to powers of two when the GL lacks NPOT support. The
     /// premultiplied flag comes from the image.
     virtual bool initWithImage(EngineImage* image);
+
+    /// Renders UTF-8 text with a system font (a family name, or a font file) at a size in
+    /// points into an A8 texture (coverage only: drawn in the vertex colour) exactly as large
+    /// as the text. The size handed to the renderer is fontSize x the content scale factor x
+    /// fontScaleBeforeSendToNativeBitmap. False for an empty text, and after a log line when
+    /// the font cannot be loaded or the size is not valid.
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
+    /// The same into fixed dimensions (points; a zero side is taken from the text, a given
+    /// width wraps it), placed by one of the nine alignment codes of EngineTextRasterizer
+    /// (0x11 top left ... 0x33 middle centre; other codes are centred). An empty text with
+    /// both sides given makes a blank texture of that size.
+    bool initWithString(const std::string& text, const EngineSize& dimensions, int alignment,
+                        const std::string& fontName, float fontSize);
+    /// Multiplier of the font size initWithString hands to the text renderer; 1.0 at start.
+    static float fontScaleBeforeSendToNativeBitmap;
 
     /// The format initWithImage uses for images with alpha; RGBA8888 unless changed.
     static void setDefaultAlphaPixelFormat(int pixelFormat);

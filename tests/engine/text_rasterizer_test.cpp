@@ -286,5 +286,4 @@ TEST_F(TextRasterizerTest, CachesFacesByFileAndSurvivesBadText) {
     ASSERT_TRUE(r->renderText("a\xE4\xB8", "DejaVu Sans", 20, 0, 0, 0x33,
                               EngineTextBitmap::kFormatA8, out));
     EXPECT_FALSE(inkOf(out).empty());
-    EXPECT_FLOAT_EQ(EngineTextRasterizer::fontScale, 1.0f);
 }
