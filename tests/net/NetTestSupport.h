@@ -56,6 +56,13 @@ class GameServer {
         return server;
     }
 
+    /// A second server that speaks HTTPS with the given certificate and key (PEM files).
+    /// Started on first use like the first one; stopped at the end of the program.
+    static GameServer& tls(const std::string& certFile, const std::string& keyFile) {
+        static GameServer server({"ZR_TLS_CERT=" + certFile, "ZR_TLS_KEY=" + keyFile}, "https");
+        return server;
+    }
+
     /// The server's port; starts it on first use. 0 (with a test failure) when it cannot start.
     int port() {
         if (port_ == 0 && !failed_) {
@@ -65,7 +72,7 @@ class GameServer {
     }
 
     std::string url(const std::string& pathAndQuery) {
-        return "http://127.0.0.1:" + std::to_string(port()) + pathAndQuery;
+        return scheme_ + "://127.0.0.1:" + std::to_string(port()) + pathAndQuery;
     }
 
     void stop() {
@@ -95,6 +102,7 @@ class GameServer {
         }
         env.push_back("ZR_REQUEST_KEY=" + hexOf(request, 32));
         env.push_back("ZR_RESPONSE_KEY=" + hexOf(response, 32));
+        env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
         std::vector<char*> envp;
         for (std::string& entry : env) {
             envp.push_back(entry.data());
@@ -141,8 +149,12 @@ class GameServer {
     }
 
     GameServer() = default;
+    GameServer(std::vector<std::string> extraEnv, std::string scheme)
+        : extraEnv_(std::move(extraEnv)), scheme_(std::move(scheme)) {}
     ~GameServer() { stop(); }
 
+    std::vector<std::string> extraEnv_;
+    std::string scheme_ = "http";
     pid_t pid_ = -1;
     int stdinFd_ = -1;
     int port_ = 0;
@@ -163,10 +175,15 @@ inline ::testing::Environment* const kGameServerEnvironment =
 
 /// A plain GET through libcurl, independent of the code under test. The body, or "" after
 /// a failure (with the status in *code when given).
-inline std::string httpGet(const std::string& url, long* code = nullptr) {
+/// caFile names a PEM file of trusted certificates for an HTTPS url.
+inline std::string httpGet(const std::string& url, long* code = nullptr,
+                           const std::string& caFile = "") {
     std::string body;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    if (!caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    }
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(

@@ -12,7 +12,6 @@
 
 using nettest::fetchRecord;
 using nettest::NetTest;
-using nettest::releaseGate;
 using nettest::Result;
 
 namespace {
@@ -22,14 +21,22 @@ class ManagerTest : public NetTest {
     void SetUp() override {
         NetTest::SetUp();
         info->epush = false;
+        static int runs = 0;
+        run_ = ++runs;
     }
 
-    // A JSON task whose answer waits for the gate.
+    // A JSON task whose answer waits for the gate. Gates stay open once released, so each
+    // test (and each repetition of it) holds its own.
     int held(const std::string& gate, int slot, const std::string& tag = "") {
         return manager->addJsonTask(
-            "{}", url("/json?reply=ok&gate=" + gate + (tag.empty() ? "" : "&tag=" + tag)).c_str(),
+            "{}",
+            url("/json?reply=ok&gate=" + own(gate) + (tag.empty() ? "" : "&tag=" + tag)).c_str(),
             slot);
     }
+
+    void release(const std::string& gate) { nettest::releaseGate(own(gate)); }
+
+    std::string own(const std::string& gate) const { return gate + "." + std::to_string(run_); }
 
     int quick(int slot, const std::string& tag = "") {
         return manager->addJsonTask(
@@ -48,6 +55,9 @@ class ManagerTest : public NetTest {
         }
         return true;
     }
+
+  private:
+    int run_ = 0;
 };
 
 TEST_F(ManagerTest, NothingFinishedAnswersMinusOne) {
@@ -92,7 +102,7 @@ TEST_F(ManagerTest, IdentifiersAreUniqueAcrossThreads) {
 TEST_F(ManagerTest, TasksOnOneSlotFinishInOrder) {
     int first = held("order", 0, "order-first");
     int second = quick(0, "order-second");
-    releaseGate("order");
+    release("order");
     ASSERT_TRUE(waitFor(first));
     EXPECT_EQ(seen().count(second), 0u);
     EXPECT_EQ(finish(first).status, 0);
@@ -140,7 +150,7 @@ TEST_F(ManagerTest, SlotsOutOfRangeAreClamped) {
         ids.push_back(clamped);
         EXPECT_EQ(manager->getTask(clamped)->getWorkerSlot(), c.expected);
         EXPECT_EQ(manager->getFreeWorkerID(), -1);
-        releaseGate(gate);
+        release(gate);
         for (int id : ids) {
             EXPECT_EQ(finish(id).status, 0);
         }
@@ -159,7 +169,7 @@ TEST_F(ManagerTest, FreeWorkerWhileAllAreBusy) {
     EXPECT_EQ(manager->getJsonTaskResponse(ids[1]), nullptr);
     EXPECT_STREQ(manager->getTaskCURLErrorMessage(ids[1]), "");
 
-    releaseGate("busy2");
+    release("busy2");
     ASSERT_TRUE(waitFor(ids[2]));
     EXPECT_TRUE(eventually([&] { return manager->getFreeWorkerID() == 2; }));
     EXPECT_EQ(manager->getFreeWorkerID(), 2);
@@ -167,7 +177,7 @@ TEST_F(ManagerTest, FreeWorkerWhileAllAreBusy) {
     EXPECT_EQ(manager->getFreeWorkerID(), -1);
 
     for (const char* gate : {"busy0", "busy1", "busy3", "busy2-again"}) {
-        releaseGate(gate);
+        release(gate);
     }
     for (int id : ids) {
         EXPECT_EQ(finish(id).status, 0);
@@ -233,7 +243,7 @@ TEST_F(ManagerTest, RemovingAnUnfinishedTaskDropsItWhenDone) {
     manager->removeFinishedTask(pending);
     EXPECT_EQ(manager->getFinishedTaskStatus(running), -1);
     EXPECT_EQ(manager->getTask(pending), nullptr);
-    releaseGate("remove");
+    release("remove");
     int after = quick(3);
     ASSERT_TRUE(waitFor(after));
     EXPECT_EQ(seen().count(running), 0u);

@@ -2,7 +2,8 @@
 // Local game server for the HTTP tests and benchmarks. Node built-in modules only.
 //
 // Listens on 127.0.0.1, port 0 (or $ZR_GAME_PORT), and prints the port on stdout. Exits
-// when its stdin closes, so it never outlives the test program that started it.
+// when its stdin closes, so it never outlives the test program that started it. With
+// $ZR_TLS_CERT and $ZR_TLS_KEY (PEM files) it speaks HTTPS instead.
 //
 // Keys: $ZR_REQUEST_KEY and $ZR_RESPONSE_KEY (64 hex digits each); otherwise derived from the
 // build configuration ($ZR_BUILD_CONF, default config/build.conf of this repository) the
@@ -33,6 +34,7 @@
 //   /record?tag=T, /release?gate=G, /held?gate=G
 
 const http = require('http');
+const https = require('https');
 const crypto = require('crypto');
 const zlib = require('zlib');
 const fs = require('fs');
@@ -334,7 +336,7 @@ function handle(req, res, url, raw) {
   }
 }
 
-const server = http.createServer((req, res) => {
+function onRequest(req, res) {
   const chunks = [];
   req.on('data', (chunk) => chunks.push(chunk));
   req.on('end', () => {
@@ -346,7 +348,14 @@ const server = http.createServer((req, res) => {
       res.end(String(e && e.stack) + '\n');
     }
   });
-});
+}
+
+const server = process.env.ZR_TLS_CERT && process.env.ZR_TLS_KEY
+  ? https.createServer({
+      cert: fs.readFileSync(process.env.ZR_TLS_CERT),
+      key: fs.readFileSync(process.env.ZR_TLS_KEY),
+    }, onRequest)
+  : http.createServer(onRequest);
 
 server.listen(Number(process.env.ZR_GAME_PORT || 0), '127.0.0.1', () => {
   process.stdout.write(`${server.address().port}\n`);
