@@ -14,6 +14,7 @@ extern "C" {
 #include <vector>
 
 #include "app/AESCrypt.h"
+#include "app/ZrJavaHost.h"
 
 namespace {
 
@@ -254,4 +255,8 @@ bool PlatformTool::base64_decode_aes_decrypt(const char* data, int length, const
     }
     return AESDecrypt(sealed.data(), static_cast<int>(sealed.size()), key, keyLength, result,
                       resultLength);
+}
+
+std::string PlatformTool::doAction(const std::string& message) {
+    return ZrJavaHost::instance().doPlatformAction(message);
 }

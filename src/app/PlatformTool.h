@@ -2,9 +2,10 @@
 
 #include <string>
 
-/// The host bridge's utility side: digests, base64 and the AES+base64 envelopes of the
-/// network bodies. Every function is static and keeps no state, so the HTTP workers may call
-/// the crypto and encoding ones from their own threads.
+/// The host bridge: JSON action messages to the host, and the utility side: digests, base64
+/// and the AES+base64 envelopes of the network bodies. Every function is static and keeps no
+/// state, so the HTTP workers may call the crypto and encoding ones from their own threads;
+/// doAction is for the GL thread.
 ///
 /// Base64 texts are in libb64's form: the standard alphabet, "=" padding, a line feed after
 /// every 72 output characters and one at the end (so "" encodes to "\n").
@@ -40,6 +41,10 @@ class PlatformTool {
     /// plaintext bytes and true is returned; otherwise *result is null and *resultLength 0.
     static bool base64_decode_aes_decrypt(const char* data, int length, const unsigned char* key,
                                           int keyLength, unsigned char** result, int* resultLength);
+
+    /// Sends one JSON action message to the host and returns its reply; "FAIL" when the host
+    /// cannot be reached or answers null.
+    static std::string doAction(const std::string& message);
 
   private:
     PlatformTool() = delete;

@@ -47,4 +47,8 @@ class ZrJavaHost {
     static ZrJavaHost& instance();
     /// Installs a host; nullptr goes back to the host that has nothing.
     static void setInstance(ZrJavaHost* host);
+
+    /// The debug line every host writes for each input-box button, just before handing the
+    /// button over: Android's log (tag "main") on the device, the engine log elsewhere.
+    static void logInputBoxButton(const std::string& title);
 };

@@ -1,0 +1,22 @@
+# JNI headers for src/jni, from the JDK whose javac is on the path (or JAVA_HOME). Nothing is
+# linked: the library runs inside the JVM that loads it and reaches it through the JNIEnv.
+find_package(Java COMPONENTS Development)
+set(zr_jdk_hints)
+if(DEFINED ENV{JAVA_HOME})
+  list(APPEND zr_jdk_hints $ENV{JAVA_HOME}/include)
+endif()
+if(Java_JAVAC_EXECUTABLE)
+  get_filename_component(zr_javac_real ${Java_JAVAC_EXECUTABLE} REALPATH)
+  get_filename_component(zr_jdk_home ${zr_javac_real} DIRECTORY)
+  get_filename_component(zr_jdk_home ${zr_jdk_home} DIRECTORY)
+  list(APPEND zr_jdk_hints ${zr_jdk_home}/include)
+endif()
+file(GLOB zr_jvm_includes /usr/lib/jvm/default-java/include /usr/lib/jvm/*/include)
+find_path(ZR_JNI_INCLUDE_DIR jni.h HINTS ${zr_jdk_hints} PATHS ${zr_jvm_includes} NO_DEFAULT_PATH)
+if(NOT ZR_JNI_INCLUDE_DIR)
+  message(FATAL_ERROR "ZrCore: jni.h not found; install a JDK (default-jdk-headless) or set JAVA_HOME")
+endif()
+find_path(ZR_JNI_MD_INCLUDE_DIR jni_md.h HINTS ${ZR_JNI_INCLUDE_DIR}/linux ${ZR_JNI_INCLUDE_DIR}
+  NO_DEFAULT_PATH REQUIRED)
+set(ZR_JNI_INCLUDE_DIRS ${ZR_JNI_INCLUDE_DIR} ${ZR_JNI_MD_INCLUDE_DIR})
+target_include_directories(zrcore PRIVATE ${ZR_JNI_INCLUDE_DIRS})
