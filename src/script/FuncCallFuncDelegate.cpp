@@ -31,7 +31,9 @@ FuncCallFuncDelegate* FuncCallFuncDelegate::create(engine::EngineObject* object,
     return autoreleased(new FuncCallFuncDelegate(object, selector));
 }
 
-FuncCallFuncDelegate::~FuncCallFuncDelegate() { releaseIfAny(object_); }
+FuncCallFuncDelegate::~FuncCallFuncDelegate() {
+    releaseIfAny(object_);
+}
 
 void FuncCallFuncDelegate::doCallback() {
     if (object_ != nullptr && selector_ != nullptr) {
@@ -50,7 +52,9 @@ FuncCallFuncNDelegate* FuncCallFuncNDelegate::create(engine::EngineObject* objec
     return autoreleased(new FuncCallFuncNDelegate(object, selector));
 }
 
-FuncCallFuncNDelegate::~FuncCallFuncNDelegate() { releaseIfAny(object_); }
+FuncCallFuncNDelegate::~FuncCallFuncNDelegate() {
+    releaseIfAny(object_);
+}
 
 void FuncCallFuncNDelegate::doCallback(engine::EngineNode* node) {
     if (object_ != nullptr && selector_ != nullptr) {
@@ -69,7 +73,9 @@ FuncCallFuncODelegate* FuncCallFuncODelegate::create(engine::EngineObject* objec
     return autoreleased(new FuncCallFuncODelegate(object, selector));
 }
 
-FuncCallFuncODelegate::~FuncCallFuncODelegate() { releaseIfAny(object_); }
+FuncCallFuncODelegate::~FuncCallFuncODelegate() {
+    releaseIfAny(object_);
+}
 
 void FuncCallFuncODelegate::doCallback(engine::EngineObject* argument) {
     if (object_ != nullptr && selector_ != nullptr) {

@@ -12,7 +12,7 @@ class EngineNode;
 
 /// Calls a member function without arguments.
 class FuncCallFuncDelegate : public engine::EngineObject {
-public:
+  public:
     FuncCallFuncDelegate(engine::EngineObject* object, engine::EngineSelectorCallFunc selector);
     /// Autoreleased.
     static FuncCallFuncDelegate* create(engine::EngineObject* object,
@@ -20,20 +20,20 @@ public:
     ~FuncCallFuncDelegate() override;
     void doCallback();
 
-private:
+  private:
     engine::EngineObject* object_;
     engine::EngineSelectorCallFunc selector_;
 };
 
 /// A holder called with a node (movie-clip frame callbacks).
 class CallFuncNDelegateOb : public engine::EngineObject {
-public:
+  public:
     virtual void doCallback(engine::EngineNode* node) = 0;
 };
 
 /// Calls a member function taking the node.
 class FuncCallFuncNDelegate : public CallFuncNDelegateOb {
-public:
+  public:
     FuncCallFuncNDelegate(engine::EngineObject* object, engine::EngineSelectorCallFuncN selector);
     /// Autoreleased.
     static FuncCallFuncNDelegate* create(engine::EngineObject* object,
@@ -41,14 +41,14 @@ public:
     ~FuncCallFuncNDelegate() override;
     void doCallback(engine::EngineNode* node) override;
 
-private:
+  private:
     engine::EngineObject* object_;
     engine::EngineSelectorCallFuncN selector_;
 };
 
 /// Calls a member function taking an object (accelerometer callbacks).
 class FuncCallFuncODelegate : public engine::EngineObject {
-public:
+  public:
     FuncCallFuncODelegate(engine::EngineObject* object, engine::EngineSelectorCallFuncO selector);
     /// Autoreleased.
     static FuncCallFuncODelegate* create(engine::EngineObject* object,
@@ -56,7 +56,7 @@ public:
     ~FuncCallFuncODelegate() override;
     void doCallback(engine::EngineObject* argument);
 
-private:
+  private:
     engine::EngineObject* object_;
     engine::EngineSelectorCallFuncO selector_;
 };

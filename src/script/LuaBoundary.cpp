@@ -12,7 +12,9 @@ namespace zrscript {
 
 LuaStackGuard::LuaStackGuard(lua_State* L, int expectedDelta)
 #ifndef NDEBUG
-    : L_(L), top_(lua_gettop(L)), delta_(expectedDelta)
+    : L_(L),
+      top_(lua_gettop(L)),
+      delta_(expectedDelta)
 #else
     : delta_(expectedDelta)
 #endif
@@ -95,6 +97,8 @@ int atPanic(lua_State* L) {
 }
 }  // namespace
 
-void installPanicHandler(lua_State* L) { lua_atpanic(L, atPanic); }
+void installPanicHandler(lua_State* L) {
+    lua_atpanic(L, atPanic);
+}
 
 }  // namespace zrscript

@@ -12,7 +12,7 @@ namespace zrscript {
 /// Checks in debug builds that the Lua stack is `expectedDelta` deeper on scope exit than at
 /// construction. Release builds keep no state.
 class LuaStackGuard {
-public:
+  public:
     explicit LuaStackGuard(lua_State* L, int expectedDelta = 0);
     ~LuaStackGuard();
     LuaStackGuard(const LuaStackGuard&) = delete;
@@ -20,7 +20,7 @@ public:
     /// For operations whose result depth is only known at the end.
     void setExpectedDelta(int delta) { delta_ = delta; }
 
-private:
+  private:
 #ifndef NDEBUG
     lua_State* L_;
     int top_;

@@ -1,8 +1,9 @@
 #include "script/LuaErrorReport.h"
 
 #include "app/AppInformation.h"
-#include "engine/EngineLog.h"
-#include "engine/EngineMessageBox.h"
+#include "app/ZrAlertView.h"
+#include "net/CommunicationManager.h"
+#include "net/PostCommunicationTask.h"
 
 namespace LuaErrorReport {
 
@@ -16,20 +17,27 @@ Poster& poster() {
     return p;
 }
 
+// Nobody polls for the report: the manager deletes it as soon as it has run.
 void defaultPost(const std::string& url,
                  const std::vector<std::pair<std::string, std::string>>& fields) {
-    (void)fields;
-    engine::engineLog("ScriptHost: error report to %s: no HTTP manager", url.c_str());
+    auto* task = new PostCommunicationTask(url.c_str());
+    for (const auto& field : fields) {
+        task->addField(field.first.c_str(), field.second.c_str());
+    }
+    task->setDiscard(true);
+    CommunicationManager::instance()->addTask(task);
 }
 }  // namespace
 
-void setAlertPresenter(AlertPresenter p) { presenter() = std::move(p); }
+void setAlertPresenter(AlertPresenter p) {
+    presenter() = std::move(p);
+}
 
 void showAlert(const std::string& title, const std::string& text) {
     if (presenter()) {
         presenter()(title, text);
     } else {
-        engine::EngineMessageBox::show(text, title);
+        ZrAlertView::alert(title.c_str(), text.c_str());
     }
 }
 
@@ -47,10 +55,11 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& f
     };
 }
 
-void setPoster(Poster p) { poster() = std::move(p); }
+void setPoster(Poster p) {
+    poster() = std::move(p);
+}
 
-void post(const std::string& url,
-          const std::vector<std::pair<std::string, std::string>>& fields) {
+void post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields) {
     if (poster()) {
         poster()(url, fields);
     } else {

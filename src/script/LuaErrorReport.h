@@ -8,8 +8,8 @@
 /// How script errors reach the player and the servers (see log_lua_error_message).
 namespace LuaErrorReport {
 
-/// Shows the alert of a script error; the default is the engine's message box. The game's own
-/// alert view installs itself here once it exists. An empty presenter restores the default.
+/// Shows the alert of a script error; the default is the host's alert dialog. An empty
+/// presenter restores the default.
 using AlertPresenter = std::function<void(const std::string& title, const std::string& text)>;
 void setAlertPresenter(AlertPresenter presenter);
 void showAlert(const std::string& title, const std::string& text);

@@ -62,8 +62,7 @@ int openWithFlags(lua_State* L, const char* filename, int flags) {
 
 int module_open(lua_State* L) {
     const char* filename = luaL_checkstring(L, 1);
-    int flags = static_cast<int>(
-        luaL_optinteger(L, 2, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    int flags = static_cast<int>(luaL_optinteger(L, 2, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
     return openWithFlags(L, filename, flags);
 }
 
@@ -228,10 +227,10 @@ LuaStmt* checkStmt(lua_State* L, int index) {
 
 // Prepares sql on the database at dbIndex and pushes the statement, which keeps the database
 // value alive. Returns the SQLite code; nothing is pushed on failure.
-int prepareStmt(lua_State* L, int dbIndex, const char* sql) {
+int prepareStmt(lua_State* L, int dbIndex, const char* sql, const char** tail = nullptr) {
     LuaDb* db = checkDb(L, dbIndex);
     sqlite3_stmt* handle = nullptr;
-    int rc = sqlite3_prepare_v2(db->db, sql, -1, &handle, nullptr);
+    int rc = sqlite3_prepare_v2(db->db, sql, -1, &handle, tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(handle);
         return rc;
@@ -255,7 +254,8 @@ int prepareStmt(lua_State* L, int dbIndex, const char* sql) {
 int db_prepare(lua_State* L) {
     checkDb(L, 1);
     const char* sql = luaL_checkstring(L, 2);
-    int rc = prepareStmt(L, 1, sql);
+    const char* tail = nullptr;
+    int rc = prepareStmt(L, 1, sql, &tail);
     if (rc != SQLITE_OK) {
         LuaDb* db = toDb(L, 1);
         lua_pushnil(L);
@@ -265,7 +265,9 @@ int db_prepare(lua_State* L) {
                               : sqlite3_errmsg(db->db));
         return 3;
     }
-    return 1;
+    // As LuaSQLite3: the statement and the SQL after its first statement.
+    lua_pushstring(L, tail != nullptr ? tail : "");
+    return 2;
 }
 
 int finalizeStmt(LuaStmt* stmt) {
@@ -353,8 +355,8 @@ int stmt_bind_values(lua_State* L) {
     int given = lua_gettop(L) - 1;
     int wanted = sqlite3_bind_parameter_count(stmt->stmt);
     if (given != wanted) {
-        return luaL_error(L, "incorrect number of parameters to bind (%d given, %d to bind)",
-                          given, wanted);
+        return luaL_error(L, "incorrect number of parameters to bind (%d given, %d to bind)", given,
+                          wanted);
     }
     for (int n = 1; n <= wanted; ++n) {
         int rc = bindValue(L, stmt->stmt, n, n + 1);
@@ -492,7 +494,9 @@ int stmt_get_named_values(lua_State* L) {
     return 1;
 }
 
-int stmt_get_uvalues(lua_State* L) { return pushUnpackedValues(L, checkStmt(L, 1)->stmt); }
+int stmt_get_uvalues(lua_State* L) {
+    return pushUnpackedValues(L, checkStmt(L, 1)->stmt);
+}
 
 int stmt_get_names(lua_State* L) {
     LuaStmt* stmt = checkStmt(L, 1);
@@ -558,9 +562,15 @@ int iterate(lua_State* L, RowForm form) {
     return lua_error(L);
 }
 
-int iterateNamed(lua_State* L) { return iterate(L, kNamed); }
-int iterateNumbered(lua_State* L) { return iterate(L, kNumbered); }
-int iterateUnpacked(lua_State* L) { return iterate(L, kUnpacked); }
+int iterateNamed(lua_State* L) {
+    return iterate(L, kNamed);
+}
+int iterateNumbered(lua_State* L) {
+    return iterate(L, kNumbered);
+}
+int iterateUnpacked(lua_State* L) {
+    return iterate(L, kUnpacked);
+}
 
 lua_CFunction iteratorFor(RowForm form) {
     switch (form) {
@@ -591,9 +601,15 @@ int dbRows(lua_State* L, RowForm form) {
     return pushIterator(L, form, true);
 }
 
-int db_nrows(lua_State* L) { return dbRows(L, kNamed); }
-int db_rows(lua_State* L) { return dbRows(L, kNumbered); }
-int db_urows(lua_State* L) { return dbRows(L, kUnpacked); }
+int db_nrows(lua_State* L) {
+    return dbRows(L, kNamed);
+}
+int db_rows(lua_State* L) {
+    return dbRows(L, kNumbered);
+}
+int db_urows(lua_State* L) {
+    return dbRows(L, kUnpacked);
+}
 
 int stmtRows(lua_State* L, RowForm form) {
     checkStmt(L, 1);
@@ -601,9 +617,15 @@ int stmtRows(lua_State* L, RowForm form) {
     return pushIterator(L, form, false);
 }
 
-int stmt_nrows(lua_State* L) { return stmtRows(L, kNamed); }
-int stmt_rows(lua_State* L) { return stmtRows(L, kNumbered); }
-int stmt_urows(lua_State* L) { return stmtRows(L, kUnpacked); }
+int stmt_nrows(lua_State* L) {
+    return stmtRows(L, kNamed);
+}
+int stmt_rows(lua_State* L) {
+    return stmtRows(L, kNumbered);
+}
+int stmt_urows(lua_State* L) {
+    return stmtRows(L, kUnpacked);
+}
 
 // --- Registration ------------------------------------------------------------------------------
 
@@ -657,10 +679,8 @@ const luaL_Reg kStmtMethods[] = {
 };
 
 const luaL_Reg kModuleFunctions[] = {
-    {"open", module_open},
-    {"open_memory", module_open_memory},
-    {"version", module_version},
-    {"complete", module_complete},
+    {"open", module_open},       {"open_memory", module_open_memory},
+    {"version", module_version}, {"complete", module_complete},
     {nullptr, nullptr},
 };
 

@@ -5,13 +5,16 @@
 #include <utility>
 
 #include "app/AESCrypt.h"
+#include "app/ZrJavaHost.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "script/AppInformationSignature.h"
 #include "script/ScriptBindingGlue_private.h"
 
 TOLUA_API int tolua_ZrBinding_open(lua_State* tolua_S);
 
-void zrOpenScriptBinding(lua_State* L) { tolua_ZrBinding_open(L); }
+void zrOpenScriptBinding(lua_State* L) {
+    tolua_ZrBinding_open(L);
+}
 
 // --- Conversions -------------------------------------------------------------------------------
 
@@ -37,7 +40,9 @@ void* tolua_tousertype_required(lua_State* L, int lo, const char* type) {
 
 // --- Globals -----------------------------------------------------------------------------------
 
-std::string zrBindGetCFUUID() { return AppInformation::getInstance()->getValue("device_id"); }
+std::string zrBindGetCFUUID() {
+    return ZrJavaHost::instance().getUUID();
+}
 
 // --- System classes ----------------------------------------------------------------------------
 
@@ -49,19 +54,46 @@ std::string zrBindGetSignature(AppInformation* self, const std::string& payload,
 void zrBindLoggerEmit(ZrLogger* self, int level, const char* text) {
     self->emit(level, text != nullptr ? text : "");
 }
-void zrBindLoggerDebug(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 1, text); }
-void zrBindLoggerInfo(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 2, text); }
-void zrBindLoggerWarning(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 3, text); }
-void zrBindLoggerError(ZrLogger* self, const char* text) { zrBindLoggerEmit(self, 4, text); }
+void zrBindLoggerDebug(ZrLogger* self, const char* text) {
+    zrBindLoggerEmit(self, 1, text);
+}
+void zrBindLoggerInfo(ZrLogger* self, const char* text) {
+    zrBindLoggerEmit(self, 2, text);
+}
+void zrBindLoggerWarning(ZrLogger* self, const char* text) {
+    zrBindLoggerEmit(self, 3, text);
+}
+void zrBindLoggerError(ZrLogger* self, const char* text) {
+    zrBindLoggerEmit(self, 4, text);
+}
 
 void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name) {
     self->setFileName(name != nullptr ? name : "");
 }
 
+void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L) {
+    if (task == nullptr) {
+        return;
+    }
+    lua_pushstring(L, "tolua_gc");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, task);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+    self->addTask(task);
+}
+
 // --- Engine classes ----------------------------------------------------------------------------
 
-EnginePoint zrBindRectGetOrigin(EngineRect* self) { return self->origin; }
-EngineSize zrBindRectGetSize(EngineRect* self) { return self->size; }
+EnginePoint zrBindRectGetOrigin(EngineRect* self) {
+    return self->origin;
+}
+EngineSize zrBindRectGetSize(EngineRect* self) {
+    return self->size;
+}
 
 void zrBindNodeSetAnchorPoint(EngineNode* self, float x, float y) {
     self->setAnchorPoint(EnginePoint(x, y));
@@ -69,9 +101,15 @@ void zrBindNodeSetAnchorPoint(EngineNode* self, float x, float y) {
 void zrBindNodeSetContentSize(EngineNode* self, float width, float height) {
     self->setContentSize(EngineSize(width, height));
 }
-bool zrBindNodeGetIsTouchEnable(EngineNode* self) { return self->isTouchEnable; }
-void zrBindNodeSetIsTouchEnable(EngineNode* self, bool enable) { self->isTouchEnable = enable; }
-bool zrBindNodeGetIsTouchChildren(EngineNode* self) { return self->isTouchChildren; }
+bool zrBindNodeGetIsTouchEnable(EngineNode* self) {
+    return self->isTouchEnable;
+}
+void zrBindNodeSetIsTouchEnable(EngineNode* self, bool enable) {
+    self->isTouchEnable = enable;
+}
+bool zrBindNodeGetIsTouchChildren(EngineNode* self) {
+    return self->isTouchChildren;
+}
 void zrBindNodeSetIsTouchChildren(EngineNode* self, bool enable) {
     self->isTouchChildren = enable;
 }
@@ -84,8 +122,8 @@ std::map<std::pair<EngineScheduler*, unsigned int>, int>& scriptTimers() {
 }
 }  // namespace
 
-unsigned int zrBindScheduleScriptFunc(EngineScheduler* self, ZR_LUA_HANDLER handler,
-                                      float interval, bool paused) {
+unsigned int zrBindScheduleScriptFunc(EngineScheduler* self, ZR_LUA_HANDLER handler, float interval,
+                                      bool paused) {
     if (handler == 0) {
         return 0;
     }
@@ -108,10 +146,30 @@ void zrBindUnscheduleScriptEntry(EngineScheduler* self, unsigned int entryId) {
     }
 }
 
+EngineColor3B zrBindColor3BCreate(unsigned char r, unsigned char g, unsigned char b) {
+    EngineColor3B color;
+    color.r = r;
+    color.g = g;
+    color.b = b;
+    return color;
+}
+
+EngineColor4B zrBindColor4BCreate(unsigned char r, unsigned char g, unsigned char b,
+                                  unsigned char a) {
+    EngineColor4B color;
+    color.r = r;
+    color.g = g;
+    color.b = b;
+    color.a = a;
+    return color;
+}
+
 EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y) {
     return EngineMoveBy::create(duration, EnginePoint(x, y));
 }
 EngineMoveTo* zrBindMoveToCreate(float duration, float x, float y) {
     return EngineMoveTo::create(duration, EnginePoint(x, y));
 }
-EnginePlace* zrBindPlaceCreate(float x, float y) { return EnginePlace::create(EnginePoint(x, y)); }
+EnginePlace* zrBindPlaceCreate(float x, float y) {
+    return EnginePlace::create(EnginePoint(x, y));
+}

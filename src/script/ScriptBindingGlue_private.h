@@ -9,24 +9,35 @@
 
 #include "app/AESCrypt.h"
 #include "app/AppInformation.h"
+#include "app/PlatformTool.h"
 #include "app/ZrFileLogger.h"
 #include "app/ZrFileUtils.h"
 #include "app/ZrLogger.h"
 #include "engine/EngineArray.h"
 #include "engine/EngineAudio.h"
+#include "engine/EngineColor.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineEaseActions.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineGeometry.h"
-#include "engine/EngineColor.h"
 #include "engine/EngineInstantActions.h"
 #include "engine/EngineIntervalActions.h"
+#include "engine/EngineLabelBMFont.h"
+#include "engine/EngineLabelTTF.h"
 #include "engine/EngineLayer.h"
+#include "engine/EngineLayerColor.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineObject.h"
 #include "engine/EngineScene.h"
 #include "engine/EngineScheduler.h"
+#include "engine/EngineSprite.h"
+#include "engine/EngineSpriteFrame.h"
+#include "engine/EngineSpriteFrameCache.h"
+#include "engine/EngineTexture.h"
+#include "engine/EngineTextureCache.h"
 #include "engine/EngineTouch.h"
+#include "net/CommunicationManager.h"
+#include "net/PostCommunicationTask.h"
 #include "script/ZrCalLuaFunc.h"
 #include "script/ZrLuaHandles.h"
 #include "script/ZrLuaIntervalAction.h"
@@ -67,7 +78,7 @@ enum {
 };
 
 // --- Globals -----------------------------------------------------------------------------------
-/// The device identifier as the boot stored it (value "device_id").
+/// The device identifier from the host ("android_pid" when it has none).
 std::string zrBindGetCFUUID();
 
 // --- Glue of the system's classes --------------------------------------------------------------
@@ -79,6 +90,9 @@ void zrBindLoggerWarning(ZrLogger* self, const char* text);
 void zrBindLoggerError(ZrLogger* self, const char* text);
 void zrBindLoggerEmit(ZrLogger* self, int level, const char* text);
 void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name);
+/// Hands the task to the manager, which owns it from then on: a task the script collector
+/// owned is taken off its list, so it is not deleted twice.
+void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L);
 
 // --- Glue of the engine's classes --------------------------------------------------------------
 EnginePoint zrBindRectGetOrigin(EngineRect* self);
@@ -91,9 +105,12 @@ bool zrBindNodeGetIsTouchChildren(EngineNode* self);
 void zrBindNodeSetIsTouchChildren(EngineNode* self, bool enable);
 /// Script timers keep their function as a registry handler until they are unscheduled; 0
 /// (nothing scheduled) for a value that is not a function.
-unsigned int zrBindScheduleScriptFunc(EngineScheduler* self, ZR_LUA_HANDLER handler,
-                                      float interval, bool paused);
+unsigned int zrBindScheduleScriptFunc(EngineScheduler* self, ZR_LUA_HANDLER handler, float interval,
+                                      bool paused);
 void zrBindUnscheduleScriptEntry(EngineScheduler* self, unsigned int entryId);
+EngineColor3B zrBindColor3BCreate(unsigned char r, unsigned char g, unsigned char b);
+EngineColor4B zrBindColor4BCreate(unsigned char r, unsigned char g, unsigned char b,
+                                  unsigned char a);
 EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y);
 EngineMoveTo* zrBindMoveToCreate(float duration, float x, float y);
 EnginePlace* zrBindPlaceCreate(float x, float y);

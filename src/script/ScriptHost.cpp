@@ -267,7 +267,9 @@ bool ScriptHost::init() {
 
 // --- The engine's interface --------------------------------------------------------------------
 
-lua_State* ScriptHost::getLuaState() { return state_; }
+lua_State* ScriptHost::getLuaState() {
+    return state_;
+}
 
 void ScriptHost::removeObjectByID(unsigned int recordId) {
     if (state_ != nullptr) {
@@ -342,15 +344,15 @@ int ScriptHost::executeScriptFile(const char* path) {
     }
     LuaStackGuard guard(L);
     const int top = lua_gettop(L);
-    std::string fullPath = engine::EngineFileUtils::sharedFileUtils()->fullPathFromRelativePath(path);
+    std::string fullPath =
+        engine::EngineFileUtils::sharedFileUtils()->fullPathFromRelativePath(path);
     int result = 0;
     if (luaL_loadfile(L, fullPath.c_str()) != 0) {
         std::string message = valueText(L, -1);
         lua_pop(L, 1);
         reportScriptError(L, "executeScriptFile", kLineExecuteScriptFile, message.c_str());
         result = 1;
-    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, "executeScriptFile",
-                              kLineExecuteScriptFile)) {
+    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, "executeScriptFile", kLineExecuteScriptFile)) {
         result = 1;
     }
     lua_settop(L, top);
@@ -391,8 +393,7 @@ int ScriptHost::executeGlobalFunctionWithString(const char* name, const char* te
     }
     lua_pushstring(L, text != nullptr ? text : "");
     int result = 0;
-    if (protectedCall(L, 1, 1, handler, "executeGlobalFunctionWithString",
-                      kLineGlobalWithString)) {
+    if (protectedCall(L, 1, 1, handler, "executeGlobalFunctionWithString", kLineGlobalWithString)) {
         result = lua_type(L, -1) == LUA_TNUMBER ? truncateNumber(lua_tonumber(L, -1)) : 0;
         lua_pop(L, 1);
     }
@@ -437,6 +438,7 @@ int ScriptHost::executeFunctionWithIntegerData(int handler, int data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_);
     lua_pushinteger(state_, data);
     return executeFunctionByHandler(handler, 1);
 }
@@ -445,6 +447,7 @@ int ScriptHost::executeFunctionWithFloatData(int handler, float data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_);
     lua_pushnumber(state_, data);
     return executeFunctionByHandler(handler, 1);
 }
@@ -453,6 +456,7 @@ int ScriptHost::executeFunctionWithBooleanData(int handler, bool data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_);
     lua_pushboolean(state_, data);
     return executeFunctionByHandler(handler, 1);
 }
@@ -462,6 +466,7 @@ int ScriptHost::executeFunctionWithObject(int handler, engine::EngineObject* obj
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_);
     pushObjectToScript(state_, object, typeName);
     return executeFunctionByHandler(handler, 1);
 }
@@ -470,6 +475,7 @@ int ScriptHost::pushIntegerToLuaStack(int data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     lua_pushinteger(state_, data);
     return lua_gettop(state_);
 }
@@ -478,6 +484,7 @@ int ScriptHost::pushFloatToLuaStack(int data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     lua_pushnumber(state_, data);
     return lua_gettop(state_);
 }
@@ -486,6 +493,7 @@ int ScriptHost::pushBooleanToLuaStack(int data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     lua_pushboolean(state_, data);
     return lua_gettop(state_);
 }
@@ -494,6 +502,7 @@ int ScriptHost::pushStringToLuaStack(const char* data) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     lua_pushstring(state_, data != nullptr ? data : "");
     return lua_gettop(state_);
 }
@@ -502,6 +511,7 @@ int ScriptHost::pushObjectToLuaStack(engine::EngineObject* object, const char* t
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     pushObjectToScript(state_, object, typeName);
     return lua_gettop(state_);
 }
@@ -510,6 +520,7 @@ int ScriptHost::pushValueToLuaStack(const engine::EngineScriptValue& value) {
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     pushValue(state_, value);
     return lua_gettop(state_);
 }
@@ -518,6 +529,7 @@ int ScriptHost::pushTableDictToLuaStack(const engine::EngineScriptValue::Dict& d
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     pushDict(state_, dict);
     return lua_gettop(state_);
 }
@@ -526,6 +538,7 @@ int ScriptHost::pushTableArrayToLuaStack(const engine::EngineScriptValue::Array&
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_, 1);
     pushArray(state_, array);
     return lua_gettop(state_);
 }
@@ -540,6 +553,7 @@ int ScriptHost::executeTouchEvent(int handler, int eventType, engine::EngineTouc
     if (state_ == nullptr || touch == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_);
     engine::EnginePoint location = touch->getLocation();
     lua_pushinteger(state_, eventType);
     lua_pushnumber(state_, location.x);
@@ -551,6 +565,7 @@ int ScriptHost::executeTouchesEvent(int handler, int eventType, engine::EngineAr
     if (state_ == nullptr) {
         return 0;
     }
+    LuaStackGuard guard(state_);
     lua_pushinteger(state_, eventType);
     lua_newtable(state_);
     if (touches != nullptr) {
@@ -597,8 +612,7 @@ int ScriptHost::executeZrFunctionWithZrEvent(int target, int function, engine::E
         } else {
             std::string text = valueText(L, -1);
             lua_pop(L, 1);
-            reportScriptError(L, "executeZrFunctionWithZrEvent", kLineZrEventResult,
-                              text.c_str());
+            reportScriptError(L, "executeZrFunctionWithZrEvent", kLineZrEventResult, text.c_str());
         }
     }
     lua_pop(L, 1);
@@ -744,8 +758,7 @@ bool ScriptHost::executeLuaFuncsApplicationEnterBackground() {
     }
     LuaStackGuard guard(L);
     pushGlobal(L, "calledWhenApplicationDidEnterBackground");
-    return protectedCall(L, 0, 0, 0, "executeLuaFuncsApplicationEnterBackground",
-                         kLineBackground);
+    return protectedCall(L, 0, 0, 0, "executeLuaFuncsApplicationEnterBackground", kLineBackground);
 }
 
 void ScriptHost::addLuaLoader(int (*fn)(lua_State*)) {
@@ -885,6 +898,5 @@ int pcall_callback_err_fun(lua_State* L) {
 
 void log_lua_error_message(const char* functionName, int line, const char* message) {
     ScriptHost* host = ScriptHost::registeredHost();
-    reportScriptError(host != nullptr ? host->getLuaState() : nullptr, functionName, line,
-                      message);
+    reportScriptError(host != nullptr ? host->getLuaState() : nullptr, functionName, line, message);
 }

@@ -24,7 +24,7 @@ class EngineNode;
 ///
 /// Threads: the frame-loop thread only.
 class ScriptHost : public engine::EngineScriptEngineProtocol {
-public:
+  public:
     /// Creates the host and runs init; autoreleased, or null when init fails.
     static ScriptHost* create();
     /// The registered script engine when it is a ScriptHost, else null.
@@ -107,10 +107,10 @@ public:
     /// ignored.
     void addLuaLoader(int (*fn)(lua_State*));
 
-protected:
+  protected:
     ScriptHost() = default;
 
-private:
+  private:
     lua_State* state_ = nullptr;
 };
 

@@ -9,7 +9,7 @@ class ZrLuaFunctionDelegate;
 /// An instant action that calls a script function pair when it starts on a node (the node is
 /// not passed). Copies share the one delegate, so the handles go when the last copy goes.
 class ZrCalLuaFunc : public engine::EngineActionInstant {
-public:
+  public:
     /// Autoreleased, or null when initialisation fails.
     static ZrCalLuaFunc* actionWithLuaFunc(int targetHandle, int functionHandle);
     ~ZrCalLuaFunc() override;
@@ -28,7 +28,7 @@ public:
     /// Calls the pair through the script host when a delegate is held.
     virtual void execute();
 
-private:
+  private:
     ZrLuaFunctionDelegate* delegate_ = nullptr;
 };
 

@@ -6,7 +6,7 @@ namespace velk {
 
 /// Holds a target/function handle pair for native owners and releases both when destroyed.
 class ZrLuaFunctionDelegate : public engine::EngineObject {
-public:
+  public:
     ZrLuaFunctionDelegate(int targetHandle, int functionHandle);
     /// Autoreleased.
     static ZrLuaFunctionDelegate* create(int targetHandle, int functionHandle);

@@ -4,8 +4,8 @@
 #include <lua5.1/lua.h>
 #include <tolua++.h>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/EngineLog.h"
@@ -31,7 +31,9 @@ int truncateToInt(lua_Number n) {
     return static_cast<int>(n);
 }
 
-bool isAbsent(lua_State* L, int index) { return lua_type(L, index) == LUA_TNONE; }
+bool isAbsent(lua_State* L, int index) {
+    return lua_type(L, index) == LUA_TNONE;
+}
 
 // Calls the registry global with one argument (the value at index, or an integer), expecting a
 // number back. Raises the two registry errors.
@@ -48,9 +50,9 @@ int callRegistry(lua_State* L, const char* name, int valueIndex, bool pushIntege
         lua_pushvalue(L, valueIndex);
     }
     if (lua_pcall(L, 1, 1, 0) != 0) {
-        std::string message = zrscript::valueText(L, -1);
-        lua_pop(L, 1);
-        return luaL_error(L, "error running function `%s': %s", name, message.c_str());
+        // luaL_error does not return: nothing with a destructor may be alive here.
+        const char* message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        return luaL_error(L, "error running function `%s': %s", name, message);
     }
     if (lua_type(L, -1) != LUA_TNUMBER) {
         lua_pop(L, 1);

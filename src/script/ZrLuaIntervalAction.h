@@ -10,7 +10,7 @@ class ZrLuaFunctionDelegate;
 /// starts, then with the node and the progress (0 to 1) at every update. Copies share the
 /// delegate.
 class ZrLuaIntervalAction : public engine::EngineActionInterval {
-public:
+  public:
     /// Autoreleased, or null when initialisation fails.
     static ZrLuaIntervalAction* actionWithDuration(float duration, int targetHandle,
                                                    int functionHandle);
@@ -26,7 +26,7 @@ public:
     void update(float t) override;
     engine::EngineAction* copyWithZone() const override;
 
-private:
+  private:
     ZrLuaFunctionDelegate* delegate_ = nullptr;
 };
 

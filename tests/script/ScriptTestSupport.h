@@ -34,7 +34,7 @@ inline std::string readFile(const std::string& path) {
 }
 
 class ScriptWorld {
-public:
+  public:
     ScriptWorld() {
         char pattern[] = "/tmp/zr-script-XXXXXX";
         const char* dir = ::mkdtemp(pattern);
