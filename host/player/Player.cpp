@@ -1,0 +1,396 @@
+#include "Player.h"
+
+#include <SDL.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/AppInformation.h"
+#include "app/DevModeSettings.h"
+#include "app/ZrDesktopJavaHost.h"
+#include "app/ZrFileLogger.h"
+#include "app/ZrFileUtils.h"
+#include "engine/EngineDirector.h"
+#include "engine/EngineFileUtils.h"
+#include "engine/EngineHeadlessGLView.h"
+#include "engine/EngineIMEDispatcher.h"
+#include "engine/EngineImage.h"
+#include "engine/EngineKeypadDispatcher.h"
+#include "engine/EngineTouchDispatcher.h"
+#include "engine/EngineWindowGLView.h"
+#include "jni/GameApplication.h"
+#include "jni/HostEntryPoints.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withSlash(const std::string& path) {
+    return !path.empty() && path.back() == '/' ? path : path + "/";
+}
+
+std::string baseName(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') {
+        p.pop_back();
+    }
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// $XDG_DATA_HOME when it is an absolute path (as the base directory rules ask), else
+// ~/.local/share.
+std::string userDataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return std::string(home) + "/.local/share";
+    }
+    return "";
+}
+
+// Log lines of the settings store go to the terminal: the "debug" logger writes to a copy of
+// stderr rather than to a file.
+void logToTerminal() {
+    ZrFileLogger* logger = AppInformation::getInstance()->getFileLogger("debug");
+    if (logger->m_file_handler != nullptr) {
+        return;
+    }
+    int fd = ::dup(STDERR_FILENO);
+    std::FILE* stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (stream == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    // Line by line, so that log lines and the game's own output keep their order.
+    std::setvbuf(stream, nullptr, _IOLBF, 0);
+    logger->m_file_handler = stream;
+    logger->m_log_filename = "(terminal)";
+}
+
+}  // namespace
+
+Player::Player(const PlayerOptions& options) : options_(options) {}
+
+Player::~Player() = default;
+
+void Player::requestStop() {
+    g_stop = true;
+}
+
+bool Player::prepare(std::string& error) {
+    char resolved[PATH_MAX];
+    if (::realpath(options_.gameDir.c_str(), resolved) == nullptr || !isFolder(resolved)) {
+        error = options_.gameDir + ": not a folder";
+        return false;
+    }
+    gameDir_ = withSlash(resolved);
+    if (!options_.dev) {
+        std::string reslib = gameDir_ + AppInformation::kReslibRelativePath;
+        if (velk::ZrFileUtils::fileExists(reslib.c_str(), -1, nullptr) != 1) {
+            error = options_.gameDir +
+                    ": not a package (it has no resource library); run a source folder with "
+                    "--dev, or pack it with zrpack";
+            return false;
+        }
+    }
+
+    if (!options_.dataDir.empty()) {
+        dataDir_ = withSlash(options_.dataDir);
+    } else {
+        std::string home = userDataHome();
+        if (home.empty()) {
+            error = "no data folder: set HOME or XDG_DATA_HOME, or give --data";
+            return false;
+        }
+        // A source folder and its package keep apart: the forced development mode of the one
+        // must not turn the other's release run into a development one.
+        dataDir_ = home + "/zrplayer/" + baseName(gameDir_) + (options_.dev ? "-dev/" : "/");
+    }
+    if (velk::ZrFileUtils::createDirectoryIfNotExits(dataDir_.c_str()) != 0) {
+        error = dataDir_ + ": cannot be created";
+        return false;
+    }
+    if (options_.dev && !DevModeSettings::force(dataDir_, &error)) {
+        error = "cannot prepare development mode: " + error;
+        return false;
+    }
+    if (!options_.replay.empty() && !replay_.load(options_.replay, error)) {
+        return false;
+    }
+    if (!options_.record.empty()) {
+        if (!record_.openForWriting(options_.record, error)) {
+            return false;
+        }
+        recording_ = true;
+    }
+
+    engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
+    files->setPackageRoot(gameDir_);
+    files->setWritablePath(dataDir_);
+
+    // The data folder stands for the device's external storage; the boot makes its asset
+    // folder inside.
+    host_ = std::make_unique<ZrDesktopJavaHost>(dataDir_.substr(0, dataDir_.size() - 1));
+    host_->setButtonCallback([](int handle, const std::string* text) {
+        if (text != nullptr) {
+            HostEntryPoints::executeFunctionByHandlerWithString(handle, *text);
+        } else {
+            HostEntryPoints::executeFunctionByHandler(handle);
+        }
+    });
+    ZrJavaHost::setInstance(host_.get());
+    logToTerminal();
+
+    GameApplication::HostValues values = GameApplication::HostValues::defaults();
+    values.devResourcePath = gameDir_;
+    GameApplication::setHostValues(values);
+    return true;
+}
+
+engine::EngineGLView* Player::makeView() {
+    if (options_.headless) {
+        return engine::EngineHeadlessGLView::create(options_.width, options_.height);
+    }
+    engine::EngineWindowGLView* view = engine::EngineWindowGLView::create(
+        "zrplayer - " + baseName(gameDir_), options_.width, options_.height);
+    if (view != nullptr) {
+        view->setTextInputHandler([](const std::string& text) {
+            engine::EngineIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(),
+                                                                                text.size());
+        });
+        view->setDeleteBackwardHandler(
+            [] { engine::EngineIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); });
+    }
+    return view;
+}
+
+void Player::deliver(const TouchRecording::Touch& touch) {
+    if (recording_) {
+        record_.write(touch);
+    }
+    engine::EngineTouchDispatcher* touches = engine::EngineTouchDispatcher::sharedDispatcher();
+    switch (touch.phase) {
+        case TouchRecording::kBegan:
+            touches->handleTouchesBegin(1, &touch.id, &touch.x, &touch.y);
+            break;
+        case TouchRecording::kMoved:
+            touches->handleTouchesMove(1, &touch.id, &touch.x, &touch.y);
+            break;
+        case TouchRecording::kEnded:
+            touches->handleTouchesEnd(1, &touch.id, &touch.x, &touch.y);
+            break;
+        case TouchRecording::kCancelled:
+            touches->handleTouchesCancel(1, &touch.id, &touch.x, &touch.y);
+            break;
+    }
+}
+
+// The window's events: the mouse is touch 0 (handled here, so that it can be recorded),
+// Escape is the back key, the rest is the view's (text, fingers, closing).
+void Player::pollWindow(long frame) {
+    auto* view = static_cast<engine::EngineWindowGLView*>(
+        engine::EngineDirector::sharedDirector()->getOpenGLView());
+    if (view == nullptr) {
+        return;
+    }
+    int windowW = 1;
+    int windowH = 1;
+    SDL_Window* window = SDL_GetWindowFromID(view->getWindowID());
+    if (window != nullptr) {
+        SDL_GetWindowSize(window, &windowW, &windowH);
+    }
+    const engine::EngineSize& frameSize = view->getFrameSize();
+    auto touchAt = [&](TouchRecording::Phase phase, int x, int y) {
+        TouchRecording::Touch t{
+            frame, phase, 0, static_cast<float>(x) * frameSize.width / (windowW > 0 ? windowW : 1),
+            static_cast<float>(y) * frameSize.height / (windowH > 0 ? windowH : 1)};
+        deliver(t);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    touchAt(TouchRecording::kBegan, e.button.x, e.button.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    touchAt(TouchRecording::kMoved, e.motion.x, e.motion.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID &&
+                    e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = false;
+                    touchAt(TouchRecording::kEnded, e.button.x, e.button.y);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    // The button may be released elsewhere; the touch must not stay down.
+                    mouseDown_ = false;
+                    deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
+                }
+                view->handleEvent(e);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
+                    if (!engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
+                            engine::kTypeBackClicked)) {
+                        std::fprintf(stderr, "zrplayer: back key: nothing in the game took it\n");
+                    }
+                    break;
+                }
+                view->handleEvent(e);
+                break;
+            default:
+                view->handleEvent(e);
+                break;
+        }
+    }
+    if (view->windowShouldClose()) {
+        closed_ = true;
+    }
+}
+
+bool Player::saveScreenshot(const std::string& path) {
+    engine::EngineGLView* view = engine::EngineDirector::sharedDirector()->getOpenGLView();
+    if (view == nullptr) {
+        return false;
+    }
+    const int w = static_cast<int>(view->getFrameSize().width);
+    const int h = static_cast<int>(view->getFrameSize().height);
+    std::vector<uint8_t> pixels;
+    bool read = false;
+    if (options_.headless) {
+        auto* headless = static_cast<engine::EngineHeadlessGLView*>(view);
+        headless->finish();
+        read = headless->readPixels(0, 0, w, h, pixels);
+    } else {
+        read = static_cast<engine::EngineWindowGLView*>(view)->readPixels(0, 0, w, h, pixels);
+    }
+    if (!read) {
+        std::fprintf(stderr, "zrplayer: screenshot: the frame cannot be read\n");
+        return false;
+    }
+    // The frame's alpha is whatever blending left in it: the picture is the opaque colours.
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &pixels[static_cast<size_t>(h - 1 - y) * w * 4];
+        uint8_t* dst = &rgb[static_cast<size_t>(y) * w * 3];
+        for (int x = 0; x < w; ++x) {
+            dst[3 * x] = src[4 * x];
+            dst[3 * x + 1] = src[4 * x + 1];
+            dst[3 * x + 2] = src[4 * x + 2];
+        }
+    }
+    engine::EngineImage image;
+    if (!image.initWithRawData(rgb.data(), rgb.size(), w, h, 8, false) || !image.saveToFile(path)) {
+        std::fprintf(stderr, "zrplayer: screenshot: %s cannot be written\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Player::shutdown() {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app != nullptr) {
+        app->onEnterBackground();
+    }
+    engine::EngineDirector::sharedDirector()->end();
+}
+
+int Player::run() {
+    std::string error;
+    if (!prepare(error)) {
+        std::fprintf(stderr, "zrplayer: %s\n", error.c_str());
+        return 1;
+    }
+    bool rendered = GameApplication::initRenderer(options_.width, options_.height,
+                                                  [this] { return makeView(); });
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!rendered || app == nullptr) {
+        std::fprintf(stderr, "zrplayer: no GL surface for %dx%d%s\n", options_.width,
+                     options_.height, options_.headless ? " (headless)" : "");
+        return 1;
+    }
+    const GameApplication::BootResult& boot = app->bootResult();
+    if (!boot.scriptHostCreated || boot.mainResult != 0) {
+        std::fprintf(stderr, "zrplayer: %s: require 'main' failed\n", gameDir_.c_str());
+        shutdown();
+        return 1;
+    }
+
+    engine::EngineDirector* director = engine::EngineDirector::sharedDirector();
+    const double interval = director->getAnimationInterval();
+    const bool fixed = options_.fixedDt >= 0 || options_.headless;
+    const float dt = static_cast<float>(options_.fixedDt >= 0 ? options_.fixedDt : interval);
+    auto next = std::chrono::steady_clock::now();
+    long frame = 0;
+    while (!g_stop && !closed_ && (options_.frames < 0 || frame < options_.frames)) {
+        if (!options_.headless) {
+            pollWindow(frame);
+            if (closed_) {
+                break;
+            }
+        }
+        for (const TouchRecording::Touch& touch : replay_.takeFrame(frame)) {
+            deliver(touch);
+        }
+        // Dialog buttons answer between frames, as the activity's do.
+        host_->deliverButtonPresses();
+        if (fixed) {
+            director->mainLoopWithDelta(dt);
+        } else {
+            director->mainLoop();
+        }
+        ++frame;
+        if (!options_.headless) {
+            // A window shows the game at its own pace; off screen there is nobody to wait for.
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(interval));
+            auto now = std::chrono::steady_clock::now();
+            if (next > now) {
+                std::this_thread::sleep_for(next - now);
+            } else {
+                next = now;
+            }
+        }
+    }
+    if (replay_.remaining() > 0) {
+        std::fprintf(stderr, "zrplayer: replay: %zu touches after the last frame were not played\n",
+                     replay_.remaining());
+    }
+
+    int status = 0;
+    if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {
+        status = 1;
+    }
+    if (recording_ && !record_.close()) {
+        std::fprintf(stderr, "zrplayer: %s: the recording could not be written\n",
+                     options_.record.c_str());
+        status = 1;
+    }
+    shutdown();
+    return status;
+}

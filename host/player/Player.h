@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PlayerOptions.h"
+#include "TouchRecording.h"
+
+class ZrDesktopJavaHost;
+
+namespace engine {
+class EngineGLView;
+}
+
+/// One run of a game: the folders, the host, the boot as the activity does it (renderer
+/// initialisation with the surface size, then the launch hook), the frame loop, and the
+/// screenshot at the end.
+class Player {
+  public:
+    explicit Player(const PlayerOptions& options);
+    ~Player();
+
+    /// The process exit status: 0 after a clean run, 1 when the game could not be booted or
+    /// its main module failed.
+    int run();
+
+    /// Asks a running loop to stop after the current frame (signal handlers may call it).
+    static void requestStop();
+
+  private:
+    bool prepare(std::string& error);
+    engine::EngineGLView* makeView();
+    void pollWindow(long frame);
+    void deliver(const TouchRecording::Touch& touch);
+    bool saveScreenshot(const std::string& path);
+    void shutdown();
+
+    PlayerOptions options_;
+    std::string gameDir_;  // ends in "/"
+    std::string dataDir_;  // ends in "/"
+    std::unique_ptr<ZrDesktopJavaHost> host_;
+    TouchRecording replay_;
+    TouchRecording record_;
+    bool recording_ = false;
+    bool mouseDown_ = false;
+    bool closed_ = false;
+};

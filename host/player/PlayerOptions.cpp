@@ -1,0 +1,150 @@
+#include "PlayerOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseLong(const char* text, long& out) {
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0') {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseSize(const char* text, int& width, int& height) {
+    const char* x = text != nullptr ? std::strchr(text, 'x') : nullptr;
+    if (x == nullptr) {
+        return false;
+    }
+    long w = 0;
+    long h = 0;
+    if (!parseLong(std::string(text, x).c_str(), w) || !parseLong(x + 1, h) || w <= 0 || h <= 0 ||
+        w > 16384 || h > 16384) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+const char* PlayerOptions::usage() {
+    return "usage: zrplayer [options] GAME_DIR\n"
+           "\n"
+           "Runs a game: a package made by zrpack (release mode), or with --dev a source\n"
+           "folder (development mode: scripts under script/, assets by their names).\n"
+           "\n"
+           "options:\n"
+           "  --dev             run a source folder in development mode\n"
+           "  --data DIR        the game's writable folder (default: NAME, or NAME-dev with\n"
+           "                    --dev, under $XDG_DATA_HOME/zrplayer or ~/.local/share/zrplayer)\n"
+           "  --headless        draw off screen, without a window\n"
+           "  --size WxH        surface size in pixels (default 480x800)\n"
+           "  --frames N        stop after N frames\n"
+           "  --fixed-dt S      advance every frame by S seconds (default headless: 1/30)\n"
+           "  --screenshot F    write the last frame to the PNG file F\n"
+           "  --record F        write every touch, with its frame number, to F\n"
+           "  --replay F        play the touches of F at their frames\n"
+           "  --help            show this text\n"
+           "\n"
+           "In a window the mouse is the finger, typed text goes to the attached text field,\n"
+           "Escape is the back key. Exit status: 0 after a clean run, 1 when the boot or\n"
+           "require 'main' failed, 2 for bad usage.\n";
+}
+
+bool PlayerOptions::parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--dev") {
+            dev = true;
+        } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--data") {
+            if (!value(v)) {
+                return false;
+            }
+            dataDir = v;
+        } else if (arg == "--size") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseSize(v, width, height)) {
+                error = std::string("--size wants WIDTHxHEIGHT in pixels, not ") + v;
+                return false;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseLong(v, frames) || frames < 0) {
+                error = std::string("--frames wants a count, not ") + v;
+                return false;
+            }
+        } else if (arg == "--fixed-dt") {
+            if (!value(v)) {
+                return false;
+            }
+            char* end = nullptr;
+            fixedDt = std::strtod(v, &end);
+            if (*v == '\0' || *end != '\0' || !std::isfinite(fixedDt) || fixedDt < 0 ||
+                fixedDt > 10) {
+                error = std::string("--fixed-dt wants seconds between 0 and 10, not ") + v;
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(v)) {
+                return false;
+            }
+            screenshot = v;
+        } else if (arg == "--record") {
+            if (!value(v)) {
+                return false;
+            }
+            record = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) {
+                return false;
+            }
+            replay = v;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        } else if (gameDir.empty()) {
+            gameDir = arg;
+        } else {
+            error = "one game folder only (" + gameDir + ", then " + arg + ")";
+            return false;
+        }
+    }
+    if (!help && gameDir.empty()) {
+        error = "no game folder given";
+        return false;
+    }
+    if (!record.empty() && record == replay) {
+        error = "--record and --replay name the same file";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+/// The command line of zrplayer.
+struct PlayerOptions {
+    std::string gameDir;
+    std::string dataDir;  // empty: the per-game folder under the user's data directory
+    bool dev = false;
+    bool headless = false;
+    int width = 480;
+    int height = 800;
+    long frames = -1;     // -1: until the window closes (or the process is interrupted)
+    double fixedDt = -1;  // -1: real time in a window, the frame interval headless
+    std::string screenshot;
+    std::string record;
+    std::string replay;
+    bool help = false;
+
+    /// Fills the options from argv. False with a message for the user on bad input.
+    bool parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

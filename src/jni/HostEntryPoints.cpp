@@ -1,0 +1,73 @@
+#include "jni/HostEntryPoints.h"
+
+#include "app/AppInformation.h"
+#include "engine/EngineDirector.h"
+#include "engine/EngineKeypadDispatcher.h"
+#include "jni/GameApplication.h"
+#include "script/ScriptHost.h"
+
+void HostEntryPoints::executeFunctionByHandler(int handler) {
+    if (ScriptHost* host = ScriptHost::registeredHost()) {
+        host->executeFunctionByHandler(handler, 0);
+    }
+}
+
+void HostEntryPoints::executeFunctionByHandlerWithString(int handler, const std::string& text) {
+    if (ScriptHost* host = ScriptHost::registeredHost()) {
+        host->pushStringToLuaStack(text.c_str());
+        host->executeFunctionByHandler(handler, 1);
+    }
+}
+
+void HostEntryPoints::executeGlobalFunction(const std::string& name) {
+    if (ScriptHost* host = ScriptHost::registeredHost()) {
+        host->executeGlobalFunction(name.c_str());
+    }
+}
+
+void HostEntryPoints::executeGlobalFunctionWithString(const std::string& name,
+                                                      const std::string& text) {
+    if (ScriptHost* host = ScriptHost::registeredHost()) {
+        host->executeGlobalFunctionWithString(name.c_str(), text.c_str());
+    }
+}
+
+void HostEntryPoints::purgeCacheData() {
+    engine::EngineDirector::sharedDirector()->purgeCachedData();
+}
+
+int HostEntryPoints::networkTypeForStatus(const std::string& status) {
+    if (status == "wifi") {
+        return APP_NETWORK_WIFI;
+    }
+    if (status == "mobile") {
+        return APP_NETWORK_3G;
+    }
+    return APP_NETWORK_NO;
+}
+
+void HostEntryPoints::updateNetworkStatus(const std::string& status) {
+    AppInformation::getInstance()->setNetworkType(networkTypeForStatus(status));
+}
+
+void HostEntryPoints::pause() {
+    if (GameApplication* app = GameApplication::sharedApplication()) {
+        app->onEnterBackground();
+    }
+}
+
+void HostEntryPoints::resume() {
+    if (GameApplication* app = GameApplication::sharedApplication()) {
+        app->onEnterForeground();
+    }
+}
+
+bool HostEntryPoints::backKey() {
+    return engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
+        engine::kTypeBackClicked);
+}
+
+bool HostEntryPoints::menuKey() {
+    return engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
+        engine::kTypeMenuClicked);
+}

@@ -1,0 +1,20 @@
+package com.halvane.qlm;
+
+import zrboot.Recorder;
+
+/** Stand-in for the dialogs: records the texts and the button handles. */
+public class ZrAlertView {
+    public static void alert(String title, String message) {
+        Recorder.record("alert", title, message);
+    }
+
+    public static void alertWithOneButton(String title, String message, String button, int handle) {
+        Recorder.record("alertWithOneButton", title, message, button, handle);
+    }
+
+    public static void alertWithTwoButton(String title, String message, String first,
+                                          int firstHandle, String second, int secondHandle) {
+        Recorder.record("alertWithTwoButton", title, message, first, firstHandle, second,
+                        secondHandle);
+    }
+}

@@ -1,0 +1,11 @@
+package com.halvane.qlm;
+
+import zrboot.Recorder;
+
+/** Stand-in for the device identifier. */
+public class uuid {
+    public static String getUUID() {
+        Recorder.record("getUUID");
+        return "jvm-device-42";
+    }
+}

@@ -1,0 +1,291 @@
+// zrplayer run as its own process, the way a developer or a CI job runs it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineImage.h"
+
+extern char** environ;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class PlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = std::string(ZR_TEST_BINARY_DIR) + "/playertest.XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
+        root = buffer.data();
+        hello = std::string(ZR_EXAMPLES_DIR) + "/hello";
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    /// Runs a program with the arguments; its exit status (-1 when it did not exit). Its output
+    /// (both streams) is kept in `output`.
+    int runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& extraEnv = {}) {
+        std::string log = root + "/output.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> envText;
+        for (char** e = environ; *e != nullptr; ++e) {
+            envText.emplace_back(*e);
+        }
+        envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> envp;
+        for (std::string& e : envText) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            output = "cannot start " + program;
+            return -1;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        output = readFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int player(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        return runProgram(ZR_PLAYER_EXE, args, env);
+    }
+
+    /// Headless run of a source folder with its own data folder.
+    int runDev(const std::string& game, const std::vector<std::string>& more) {
+        std::vector<std::string> args{"--dev", "--headless", "--data", root + "/data"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(game);
+        return player(args);
+    }
+
+    /// A PNG's pixels, RGBA rows top-down.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        int getWidth() const { return width; }
+        int getHeight() const { return height; }
+    };
+
+    static Picture load(const std::string& path) {
+        engine::EngineImage image;
+        Picture picture;
+        EXPECT_TRUE(image.initWithImageFile(path)) << path;
+        picture.width = image.getWidth();
+        picture.height = image.getHeight();
+        picture.rgba.assign(image.getData(), image.getData() + image.getDataLen());
+        return picture;
+    }
+
+    static const std::vector<uint8_t>& pixels(const Picture& picture) { return picture.rgba; }
+
+    /// RGB of the pixel at (x, y), y down from the top.
+    static std::vector<int> rgbAt(const Picture& picture, int x, int y) {
+        const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::string root;
+    std::string hello;
+    std::string output;
+};
+
+TEST_F(PlayerTest, PlaysTheExampleHeadlessAndWritesTheLastFrame) {
+    const std::string shot = root + "/hello.png";
+    ASSERT_EQ(runDev(hello, {"--frames", "10", "--screenshot", shot}), 0) << output;
+    Picture image = load(shot);
+    ASSERT_EQ(image.getWidth(), 480);
+    ASSERT_EQ(image.getHeight(), 800);
+    // The background colour, the white band at the bottom, the face in the middle.
+    EXPECT_EQ(rgbAt(image, 20, 20), (std::vector<int>{32, 48, 96}));
+    EXPECT_EQ(rgbAt(image, 20, 790), (std::vector<int>{240, 240, 240}));
+    std::vector<int> centre = rgbAt(image, 240, 390);
+    EXPECT_GT(centre[0], 150) << "no face in the middle";
+    EXPECT_LT(centre[2], 100) << "no face in the middle";
+    // Script output and the settings' log lines reach the terminal.
+    EXPECT_NE(output.find("hello: running at 320x533"), std::string::npos) << output;
+    EXPECT_NE(output.find("mode[1] version[dev]"), std::string::npos) << output;
+}
+
+TEST_F(PlayerTest, TheSizeOptionSetsTheSurface) {
+    const std::string shot = root + "/tablet.png";
+    ASSERT_EQ(runDev(hello, {"--size", "768x1024", "--frames", "2", "--screenshot", shot}), 0)
+        << output;
+    Picture image = load(shot);
+    EXPECT_EQ(image.getWidth(), 768);
+    EXPECT_EQ(image.getHeight(), 1024);
+    EXPECT_NE(output.find("hello: running at 369x492"), std::string::npos) << output;
+}
+
+TEST_F(PlayerTest, FixedFramesGiveTheSamePictureEveryTime) {
+    const std::string a = root + "/a.png";
+    const std::string b = root + "/b.png";
+    ASSERT_EQ(runDev(hello, {"--frames", "25", "--fixed-dt", "0.04", "--screenshot", a}), 0)
+        << output;
+    ASSERT_EQ(runDev(hello, {"--frames", "25", "--fixed-dt", "0.04", "--screenshot", b}), 0)
+        << output;
+    EXPECT_EQ(pixels(load(a)), pixels(load(b)));
+}
+
+TEST_F(PlayerTest, ABrokenMainFailsTheRun) {
+    const std::pair<const char*, const char*> games[] = {
+        {"syntax", "local x = = 1\n"},
+        {"raises", "error('nothing to play')\n"},
+        {"missing", nullptr},
+    };
+    for (const auto& game : games) {
+        std::string folder = root + "/" + game.first;
+        std::filesystem::create_directories(folder + "/script");
+        if (game.second != nullptr) {
+            writeFile(folder + "/script/main.lua", game.second);
+        }
+        EXPECT_EQ(runDev(folder, {"--frames", "3"}), 1) << game.first << "\n" << output;
+        EXPECT_NE(output.find("require 'main' failed"), std::string::npos) << output;
+    }
+}
+
+TEST_F(PlayerTest, RefusesWhatItCannotRun) {
+    // A source folder without --dev is not a package.
+    EXPECT_EQ(player({"--headless", "--frames", "1", "--data", root + "/data", hello}), 1)
+        << output;
+    EXPECT_NE(output.find("not a package"), std::string::npos) << output;
+    EXPECT_EQ(player({"--dev", "--headless", root + "/no-such-game"}), 1) << output;
+    // Usage errors.
+    EXPECT_EQ(player({}), 2);
+    EXPECT_EQ(player({"--size", "480", hello}), 2);
+    EXPECT_EQ(player({"--frames", "-3", hello}), 2);
+    EXPECT_EQ(player({"--bogus", hello}), 2);
+    EXPECT_EQ(player({"--dev", hello, hello}), 2);
+    EXPECT_EQ(player({"--help"}), 0);
+    EXPECT_NE(output.find("usage: zrplayer"), std::string::npos);
+}
+
+TEST_F(PlayerTest, RecordThenReplayGivesTheSameFrame) {
+    // A tap on the upper left sends the face there.
+    const std::string taps = root + "/taps.txt";
+    writeFile(taps,
+              "# a tap\n"
+              "4 began 0 100 150\n"
+              "5 moved 0 101 151\n"
+              "6 ended 0 101 151\n");
+    const std::string recorded = root + "/recorded.txt";
+    const std::string first = root + "/first.png";
+    const std::string again = root + "/again.png";
+    const std::string untouched = root + "/untouched.png";
+    ASSERT_EQ(runDev(hello, {"--frames", "30", "--replay", taps, "--record", recorded,
+                             "--screenshot", first}),
+              0)
+        << output;
+    std::string text = readFile(recorded);
+    EXPECT_NE(text.find("4 began 0 100 150\n5 moved 0 101 151\n6 ended 0 101 151\n"),
+              std::string::npos)
+        << text;
+    ASSERT_EQ(runDev(hello, {"--frames", "30", "--replay", recorded, "--screenshot", again}), 0)
+        << output;
+    ASSERT_EQ(runDev(hello, {"--frames", "30", "--screenshot", untouched}), 0) << output;
+
+    Picture a = load(first);
+    EXPECT_EQ(pixels(a), pixels(load(again)));
+    EXPECT_NE(pixels(a), pixels(load(untouched)));
+    // The face is where the finger was (frame pixels, y down).
+    std::vector<int> atTap = rgbAt(a, 101, 151);
+    EXPECT_GT(atTap[0], 150);
+    EXPECT_LT(atTap[2], 100);
+}
+
+TEST_F(PlayerTest, ABadReplayFileIsRefused) {
+    const std::string bad = root + "/bad.txt";
+    writeFile(bad, "1 began 0 10 10\n2 wiggled 0 10 10\n");
+    EXPECT_EQ(runDev(hello, {"--frames", "3", "--replay", bad}), 1);
+    EXPECT_NE(output.find("bad.txt:2"), std::string::npos) << output;
+}
+
+TEST_F(PlayerTest, TheDefaultDataFolderIsPerGameUnderTheUsersDataHome) {
+    const std::string home = root + "/xdg";
+    ASSERT_EQ(player({"--dev", "--headless", "--frames", "1", hello}, {"XDG_DATA_HOME=" + home}), 0)
+        << output;
+    EXPECT_TRUE(std::filesystem::exists(home + "/zrplayer/hello-dev/setting"));
+    // The boot made the external asset folder inside it.
+    EXPECT_TRUE(
+        std::filesystem::is_directory(home + "/zrplayer/hello-dev/.com.halvane.qlm/release"));
+}
+
+TEST_F(PlayerTest, RunsInAWindowToo) {
+    // SDL's offscreen driver (set for every test) needs no display.
+    const std::string shot = root + "/window.png";
+    ASSERT_EQ(player({"--dev", "--frames", "3", "--fixed-dt", "0.03", "--data", root + "/data",
+                      "--screenshot", shot, hello}),
+              0)
+        << output;
+    EXPECT_EQ(load(shot).getWidth(), 480);
+}
+
+#ifdef ZR_ZRPACK_EXE
+TEST_F(PlayerTest, APackagedGameRunsInReleaseModeAndLooksTheSame) {
+    const std::string package = root + "/package";
+    ASSERT_EQ(runProgram(ZR_ZRPACK_EXE, {hello, package}), 0) << output;
+    const std::string released = root + "/release.png";
+    const std::string developed = root + "/dev.png";
+    ASSERT_EQ(player({"--headless", "--frames", "20", "--data", root + "/release-data",
+                      "--screenshot", released, package}),
+              0)
+        << output;
+    EXPECT_NE(output.find("mode[3] version[224]"), std::string::npos) << output;
+    // The scripts in the package are encrypted: none of main's text is readable there.
+    bool plain = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(package)) {
+        if (entry.is_regular_file() &&
+            readFile(entry.path().string()).find("registerScriptTouchHandler") !=
+                std::string::npos) {
+            plain = true;
+        }
+    }
+    EXPECT_FALSE(plain);
+    ASSERT_EQ(runDev(hello, {"--frames", "20", "--screenshot", developed}), 0) << output;
+    EXPECT_EQ(pixels(load(released)), pixels(load(developed)));
+}
+#endif
+
+}  // namespace
