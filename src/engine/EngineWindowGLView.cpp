@@ -15,12 +15,50 @@ namespace engine {
 
 namespace {
 constexpr int kMouseTouchId = 0;
+
+void setContextAttributes() {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
+
+// SDL's video subsystem and its GL library, brought up once and kept until the process ends.
+// Closing the last window would otherwise unload the GL library: SDL terminates its EGL display,
+// Mesa unloads its driver, and the driver's one-time set-up is left behind as unreachable memory
+// (and the next window would load the driver all over again).
+bool sharedVideo() {
+    static bool ready = false;
+    if (ready) {
+        return true;
+    }
+    // A library must not take over the process's signals; EGL keeps one GL dispatch for all views.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engineLog("EngineWindowGLView: SDL: cannot start the video subsystem: %s", SDL_GetError());
+        return false;
+    }
+    setContextAttributes();  // the library chosen depends on the profile asked for
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        engineLog("EngineWindowGLView: SDL: cannot load the GL library: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    ready = true;
+    return true;
+}
+}  // namespace
 
 struct EngineWindowGLView::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoInitialised = false;
     bool closeRequested = false;
     bool imeOpen = false;
     bool mouseDown = false;
@@ -46,27 +84,12 @@ EngineWindowGLView* EngineWindowGLView::create(const std::string& title, int wid
         engineLog("EngineWindowGLView: %dx%d: the window size must be positive", width, height);
         return nullptr;
     }
-    // A library must not take over the process's signals; EGL keeps one GL dispatch for all views.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    auto* view = new EngineWindowGLView();
-    Impl& d = *view->impl_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engineLog("EngineWindowGLView: SDL: cannot start the video subsystem: %s", SDL_GetError());
-        delete view;
+    if (!sharedVideo()) {
         return nullptr;
     }
-    d.videoInitialised = true;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    auto* view = new EngineWindowGLView();
+    Impl& d = *view->impl_;
+    setContextAttributes();
     d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (d.window == nullptr) {
@@ -105,9 +128,6 @@ EngineWindowGLView::~EngineWindowGLView() {
     }
     if (d.window != nullptr) {
         SDL_DestroyWindow(d.window);
-    }
-    if (d.videoInitialised) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 

@@ -169,3 +169,20 @@ TEST_F(RenderWindowViewTest, CloseRequestsAreRemembered) {
     view->handleEvent(other);
     EXPECT_TRUE(view->windowShouldClose());
 }
+
+TEST_F(RenderWindowViewTest, AWindowOpensAgainAfterTheLastOneClosed) {
+    // The video subsystem and GL library stay loaded between windows; a new one must still work.
+    EngineDirector* director = EngineDirector::sharedDirector();
+    director->end();
+    view = EngineWindowGLView::create("zrcore test again", 64, 32);
+    ASSERT_NE(view, nullptr);
+    director->setOpenGLView(view);
+    director->setProjection(EngineDirector::kProjection2D);
+    EngineScene* scene = EngineScene::node();
+    scene->addChild(EngineLayerColor::create(EngineColor4B{0, 0, 255, 255}, 10, 10));
+    director->runWithScene(scene);
+    director->drawScene(0);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(view->readPixels(5, 5, 1, 1, px));
+    EXPECT_EQ(px, (std::vector<uint8_t>{0, 0, 255, 255}));
+}
