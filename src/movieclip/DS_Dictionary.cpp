@@ -2,14 +2,17 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineLog.h"
+#include "movieclip/DS_DictionaryKeyIndex_private.h"
 
 namespace {
 
@@ -33,25 +36,31 @@ pugi::xml_node firstElement(pugi::xml_node parent) {
     return n;
 }
 
-bool isKey(pugi::xml_node node, const char* key) {
-    return std::strcmp(node.child_value(), key) == 0;
+// Element names are checked for every value read; a short inline loop beats a libc call.
+bool sameName(const char* name, const char* expected) {
+    for (; *expected != '\0'; ++name, ++expected) {
+        if (*name != *expected) {
+            return false;
+        }
+    }
+    return *name == '\0';
 }
 
 bool acceptString(const char* name) {
-    return std::strcmp(name, "string") == 0;
+    return sameName(name, "string");
 }
 bool acceptNumber(const char* name) {
-    return std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0;
+    return sameName(name, "integer") || sameName(name, "real");
 }
 bool acceptBool(const char* name) {
-    return std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0 ||
-           std::strcmp(name, "1") == 0 || std::strcmp(name, "0") == 0;
+    return sameName(name, "true") || sameName(name, "false") || sameName(name, "1") ||
+           sameName(name, "0");
 }
 bool acceptDict(const char* name) {
-    return std::strcmp(name, "dict") == 0;
+    return sameName(name, "dict");
 }
 bool acceptArray(const char* name) {
-    return std::strcmp(name, "array") == 0;
+    return sameName(name, "array");
 }
 
 // Numbers as a default-formatted stream writes a double, independent of the global locale.
@@ -79,6 +88,113 @@ void setText(pugi::xml_node node, const std::string& text) {
 
 float toFloat(const std::string& text) {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}
+
+constexpr size_t npos = std::string_view::npos;
+
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Points and rectangles are read for every element of a file: the parsers below work on views
+// of the text and copy nothing in the usual case, with the same results as the string forms.
+
+// strtod reads a NUL-terminated text, so the piece is copied (onto the stack when short).
+float pieceToFloat(std::string_view piece) {
+    char buffer[64];
+    if (piece.size() >= sizeof buffer) {
+        return toFloat(std::string(piece));
+    }
+    std::memcpy(buffer, piece.data(), piece.size());
+    buffer[piece.size()] = '\0';
+    return static_cast<float>(std::strtod(buffer, nullptr));
+}
+
+// The text without white space: a view of the text itself when it holds none.
+class CleanText {
+  public:
+    explicit CleanText(std::string_view text) : view_(text) {
+        if (std::any_of(text.begin(), text.end(), isWhiteSpace)) {
+            copy_ = DS_Dictionary::cleanStringWhiteSpace(std::string(text));
+            view_ = copy_;
+        }
+    }
+    CleanText(const CleanText&) = delete;
+    CleanText& operator=(const CleanText&) = delete;
+    std::string_view view() const { return view_; }
+
+  private:
+    std::string copy_;
+    std::string_view view_;
+};
+
+// splitWithForm followed by the conversion of both pieces.
+bool pairFromForm(std::string_view text, float& first, float& second) {
+    if (text.empty()) {
+        return false;
+    }
+    size_t open = text.find('{');
+    size_t close = text.find('}');
+    if (open == npos || close == npos || close < open) {
+        return false;
+    }
+    std::string_view inner = text.substr(open + 1, close - open - 1);
+    if (inner.empty() || inner.find('{') != npos) {
+        return false;
+    }
+    // Exactly two pieces, both non-empty.
+    size_t comma = inner.find(',');
+    if (comma == npos || comma == 0 || comma + 1 == inner.size() ||
+        inner.find(',', comma + 1) != npos) {
+        return false;
+    }
+    first = pieceToFloat(inner.substr(0, comma));
+    second = pieceToFloat(inner.substr(comma + 1));
+    return true;
+}
+
+bool pointFromText(std::string_view text, engine::EnginePoint& out) {
+    CleanText clean(text);
+    float x = 0;
+    float y = 0;
+    if (!pairFromForm(clean.view(), x, y)) {
+        return false;
+    }
+    out = engine::EnginePoint(x, y);
+    return true;
+}
+
+bool rectFromText(std::string_view text, engine::EngineRect& out) {
+    CleanText cleanText(text);
+    std::string_view clean = cleanText.view();
+    size_t open = clean.find('{');
+    size_t close = clean.find('}');
+    if (close != npos) {
+        close = clean.find('}', close + 1);
+    }
+    if (close != npos) {
+        close = clean.find('}', close + 1);
+    }
+    if (open == npos || close == npos) {
+        return false;
+    }
+    std::string_view inner =
+        open < close ? clean.substr(open + 1, close - open - 1) : std::string_view();
+    size_t originEnd = inner.find('}');
+    size_t comma = originEnd == npos ? npos : inner.find(',', originEnd);
+    if (comma == npos) {
+        return false;
+    }
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    if (!pairFromForm(inner.substr(0, comma), x, y) ||
+        !pairFromForm(inner.substr(comma + 1), width, height)) {
+        return false;
+    }
+    out = engine::EngineRect(x, y, width, height);
+    return true;
 }
 
 int alphaNumericCompare(const std::string& a, const std::string& b) {
@@ -141,17 +257,55 @@ DS_Dictionary::DS_Dictionary() {
     dictStack.push_back(plist.append_child("dict"));
 }
 
+DS_Dictionary::~DS_Dictionary() {
+    // The nodes go before the text they were parsed in.
+    document.reset();
+}
+
+const DS_DictionaryKeyIndex& DS_Dictionary::currentIndex() const {
+    if (levelIndexes.size() < dictStack.size()) {
+        levelIndexes.resize(dictStack.size());
+    }
+    DS_DictionaryKeyIndex& index = levelIndexes[dictStack.size() - 1];
+    if (!index.isBuiltFor(current())) {
+        index.build(current());
+    }
+    return index;
+}
+
+void DS_Dictionary::currentDictChanged() {
+    dictChanged(current());
+}
+
+void DS_Dictionary::dictChanged(pugi::xml_node dict) {
+    for (DS_DictionaryKeyIndex& index : levelIndexes) {
+        if (index.isBuiltFor(dict)) {
+            index.clear();
+        }
+    }
+}
+
 // --- Loading, saving, navigation ------------------------------------------------------------
 
 bool DS_Dictionary::loadRootSubDictFromFile(const char* path) {
+    // Every node goes with the old document.
+    for (DS_DictionaryKeyIndex& index : levelIndexes) {
+        index.clear();
+    }
     dictStack.assign(1, pugi::xml_node());
     engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
     std::string data;
     if (path == nullptr || !files->getFileData(files->fullPathFromRelativePath(path), data)) {
         document.reset();
+        documentText.clear();
         return false;
     }
-    pugi::xml_parse_result result = document.load_buffer(data.data(), data.size());
+    // Parsed in place, so a large file is not copied once more; the nodes point into
+    // documentText, which is replaced only after the old document is gone.
+    document.reset();
+    documentText = std::move(data);
+    pugi::xml_parse_result result =
+        document.load_buffer_inplace(documentText.data(), documentText.size());
     if (!result) {
         engine::engineLog("%s", result.description());
         return false;
@@ -172,6 +326,9 @@ bool DS_Dictionary::stepIntoSubDictWithKey(const char* key) {
     if (!dict) {
         return false;
     }
+    // Whatever was built for the new level belonged to another dictionary, perhaps one since
+    // removed whose memory this one reuses.
+    dropIndexesAbove(dictStack.size());
     dictStack.push_back(dict);
     return true;
 }
@@ -179,12 +336,20 @@ bool DS_Dictionary::stepIntoSubDictWithKey(const char* key) {
 void DS_Dictionary::stepOutOfSubDict() {
     if (dictStack.size() > 1) {
         dictStack.pop_back();
+        dropIndexesAbove(dictStack.size());
     }
 }
 
 void DS_Dictionary::stepBackToRootSubDict() {
     if (dictStack.size() > 1) {
         dictStack.resize(1);
+        dropIndexesAbove(1);
+    }
+}
+
+void DS_Dictionary::dropIndexesAbove(size_t depth) {
+    for (size_t level = depth; level < levelIndexes.size(); ++level) {
+        levelIndexes[level].clear();
     }
 }
 
@@ -194,54 +359,43 @@ pugi::xml_node DS_Dictionary::findValue(const char* key, bool (*accept)(const ch
     if (key == nullptr) {
         return pugi::xml_node();
     }
-    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key")) {
-        if (isKey(k, key)) {
-            pugi::xml_node value = nextElement(k);
-            if (value && accept(value.name())) {
-                return value;
-            }
+    const DS_DictionaryKeyIndex& index = currentIndex();
+    for (int i = index.first(key); i >= 0; i = index.key(static_cast<size_t>(i)).next) {
+        pugi::xml_node value = index.key(static_cast<size_t>(i)).value;
+        if (value && accept(value.name())) {
+            return value;
         }
     }
     return pugi::xml_node();
 }
 
 pugi::xml_node DS_Dictionary::keyElementAt(int index) const {
-    if (index < 0) {
+    const DS_DictionaryKeyIndex& keys = currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= keys.keyCount()) {
         return pugi::xml_node();
     }
-    pugi::xml_node k = current().child("key");
-    for (int i = 0; k && i < index; ++i) {
-        k = k.next_sibling("key");
-    }
-    return k;
+    return keys.key(static_cast<size_t>(index)).node;
 }
 
 int DS_Dictionary::getNumKeys() {
-    int elements = 0;
-    for (pugi::xml_node n = firstElement(current()); n; n = nextElement(n)) {
-        ++elements;
-    }
-    return (elements + 1) / 2;
+    size_t elements = currentIndex().elementCount();
+    return static_cast<int>(std::min<size_t>((elements + 1) / 2, INT_MAX));
 }
 
 std::string DS_Dictionary::getKey(int index) {
     if (index < 0) {
         return "";
     }
-    pugi::xml_node n = firstElement(current());
-    for (int position = 0; n && position < 2 * index; ++position) {
-        n = nextElement(n);
-    }
-    return n ? n.child_value() : "";
+    // Keys sit at the even positions, whatever the elements are called.
+    return currentIndex().element(2 * static_cast<size_t>(index)).child_value();
 }
 
 std::vector<std::string> DS_Dictionary::getAllKeys() {
+    const DS_DictionaryKeyIndex& index = currentIndex();
     std::vector<std::string> keys;
-    int position = 0;
-    for (pugi::xml_node n = firstElement(current()); n; n = nextElement(n), ++position) {
-        if (position % 2 == 0) {
-            keys.emplace_back(n.child_value());
-        }
+    keys.reserve((index.elementCount() + 1) / 2);
+    for (size_t position = 0; position < index.elementCount(); position += 2) {
+        keys.emplace_back(index.element(position).child_value());
     }
     return keys;
 }
@@ -250,23 +404,17 @@ int DS_Dictionary::getIndexOfKey(const char* key) {
     if (key == nullptr) {
         return -1;
     }
-    int index = 0;
-    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key"), ++index) {
-        if (isKey(k, key)) {
-            return index;
-        }
-    }
-    return -1;
+    return currentIndex().first(key);
 }
 
 int DS_Dictionary::getIndexOfKeyWithClosestAlphaNumericalMatch(const char* key) {
     if (key == nullptr) {
         return -1;
     }
-    int index = 0;
-    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key"), ++index) {
-        if (alphaNumericallyLessThan(key, k.child_value())) {
-            return index;
+    const DS_DictionaryKeyIndex& index = currentIndex();
+    for (size_t i = 0; i < index.keyCount(); ++i) {
+        if (alphaNumericallyLessThan(key, index.key(i).text)) {
+            return static_cast<int>(i);
         }
     }
     return -1;
@@ -279,17 +427,13 @@ void DS_Dictionary::removePair(pugi::xml_node keyNode) {
     if (value) {
         parent.remove_child(value);
     }
+    dictChanged(parent);
 }
 
 void DS_Dictionary::removeKey(const char* key) {
-    if (key == nullptr) {
-        return;
-    }
-    for (pugi::xml_node k = current().child("key"); k; k = k.next_sibling("key")) {
-        if (isKey(k, key)) {
-            removePair(k);
-            return;
-        }
+    pugi::xml_node k = keyElementAt(getIndexOfKey(key));
+    if (k) {
+        removePair(k);
     }
 }
 
@@ -342,7 +486,7 @@ engine::EnginePoint DS_Dictionary::getVec2ForKey(const char* key) {
     engine::EnginePoint point;
     pugi::xml_node value = findValue(key, acceptString);
     if (value) {
-        vec2FromString(value.child_value(), point);
+        pointFromText(value.child_value(), point);
     }
     return point;
 }
@@ -351,7 +495,7 @@ engine::EngineRect DS_Dictionary::getRectForKey(const char* key) {
     engine::EngineRect rect;
     pugi::xml_node value = findValue(key, acceptString);
     if (value) {
-        rectFromString(value.child_value(), rect);
+        rectFromText(value.child_value(), rect);
     }
     return rect;
 }
@@ -370,7 +514,7 @@ std::vector<engine::EnginePoint> DS_Dictionary::getVec2ArrayForKey(const char* k
     pugi::xml_node array = findValue(key, acceptArray);
     for (pugi::xml_node n = firstElement(array); n; n = nextElement(n)) {
         engine::EnginePoint point;
-        if (!vec2FromString(n.child_value(), point)) {
+        if (!pointFromText(n.child_value(), point)) {
             return {};
         }
         items.push_back(point);
@@ -383,7 +527,7 @@ std::vector<engine::EngineRect> DS_Dictionary::getRectArrayForKey(const char* ke
     pugi::xml_node array = findValue(key, acceptArray);
     for (pugi::xml_node n = firstElement(array); n; n = nextElement(n)) {
         engine::EngineRect rect;
-        if (!rectFromString(n.child_value(), rect)) {
+        if (!rectFromText(n.child_value(), rect)) {
             return {};
         }
         items.push_back(rect);
@@ -412,7 +556,9 @@ pugi::xml_node DS_Dictionary::insertPair(const char* key, const char* valueName,
         keyNode = dict.append_child("key");
     }
     setText(keyNode, key);
-    return dict.insert_child_after(valueName, keyNode);
+    pugi::xml_node value = dict.insert_child_after(valueName, keyNode);
+    dictChanged(dict);
+    return value;
 }
 
 void DS_Dictionary::setStringForKey(const char* key, const std::string& value, bool sorted) {
@@ -479,7 +625,7 @@ std::string DS_Dictionary::cleanStringWhiteSpace(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') {
+        if (!isWhiteSpace(c)) {
             out += c;
         }
     }
@@ -521,40 +667,9 @@ bool DS_Dictionary::splitWithForm(const std::string& text, std::vector<std::stri
 }
 
 bool DS_Dictionary::vec2FromString(const std::string& text, engine::EnginePoint& out) {
-    std::vector<std::string> pieces;
-    if (!splitWithForm(cleanStringWhiteSpace(text), pieces)) {
-        return false;
-    }
-    out = engine::EnginePoint(toFloat(pieces[0]), toFloat(pieces[1]));
-    return true;
+    return pointFromText(text, out);
 }
 
 bool DS_Dictionary::rectFromString(const std::string& text, engine::EngineRect& out) {
-    std::string clean = cleanStringWhiteSpace(text);
-    size_t open = clean.find('{');
-    size_t close = clean.find('}');
-    if (close != std::string::npos) {
-        close = clean.find('}', close + 1);
-    }
-    if (close != std::string::npos) {
-        close = clean.find('}', close + 1);
-    }
-    if (open == std::string::npos || close == std::string::npos) {
-        return false;
-    }
-    std::string inner = open < close ? clean.substr(open + 1, close - open - 1) : std::string();
-    size_t originEnd = inner.find('}');
-    size_t comma = originEnd == std::string::npos ? std::string::npos : inner.find(',', originEnd);
-    if (comma == std::string::npos) {
-        return false;
-    }
-    std::vector<std::string> origin;
-    std::vector<std::string> size;
-    if (!splitWithForm(inner.substr(0, comma), origin) ||
-        !splitWithForm(inner.substr(comma + 1), size)) {
-        return false;
-    }
-    out = engine::EngineRect(toFloat(origin[0]), toFloat(origin[1]), toFloat(size[0]),
-                             toFloat(size[1]));
-    return true;
+    return rectFromText(text, out);
 }

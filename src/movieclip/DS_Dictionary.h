@@ -7,6 +7,8 @@
 
 #include "engine/EngineGeometry.h"
 
+class DS_DictionaryKeyIndex;
+
 /// Reads and writes XML property lists on top of a pugixml document.
 ///
 /// Every get, set, remove and key operation works on the current dictionary, the top of a
@@ -17,6 +19,7 @@ class DS_Dictionary {
   public:
     /// An empty property list: <plist version="1.0"><dict/></plist>, the root current.
     DS_Dictionary();
+    ~DS_Dictionary();
     DS_Dictionary(const DS_Dictionary&) = delete;
     DS_Dictionary& operator=(const DS_Dictionary&) = delete;
 
@@ -90,7 +93,10 @@ class DS_Dictionary {
     static bool rectFromString(const std::string& text, engine::EngineRect& out);
 
   protected:
+    /// A subclass that changes the current dictionary's children through this handle calls
+    /// currentDictChanged() before the next read: the key index would not see the change.
     pugi::xml_node current() const { return dictStack.back(); }
+    void currentDictChanged();
     /// The value element of the first pair of `key` whose element name passes `accept`.
     pugi::xml_node findValue(const char* key, bool (*accept)(const char* name)) const;
     pugi::xml_node keyElementAt(int index) const;
@@ -102,6 +108,20 @@ class DS_Dictionary {
     // Protected so that tools and tests can reach the document model underneath.
     pugi::xml_document document;
     std::vector<pugi::xml_node> dictStack;
+
+  private:
+    /// The index of the current dictionary, built on first use.
+    const DS_DictionaryKeyIndex& currentIndex() const;
+    /// Drops what was built for that dictionary at any level.
+    void dictChanged(pugi::xml_node dict);
+    /// Drops what was built for the levels from depth on (the levels left or about to be
+    /// entered).
+    void dropIndexesAbove(size_t depth);
+
+    /// The loaded file's bytes, which the document was parsed in (its texts point into it).
+    std::string documentText;
+    /// One per stack level, kept (with its capacity) after the level is left.
+    mutable std::vector<DS_DictionaryKeyIndex> levelIndexes;
 };
 
 /// Number of the characters '0' to '9' in the text.
