@@ -400,6 +400,16 @@ std::vector<std::string> DS_Dictionary::getAllKeys() {
     return keys;
 }
 
+std::vector<std::string> DS_Dictionary::getKeyTexts() {
+    const DS_DictionaryKeyIndex& index = currentIndex();
+    std::vector<std::string> keys;
+    keys.reserve(index.keyCount());
+    for (size_t i = 0; i < index.keyCount(); ++i) {
+        keys.emplace_back(index.key(i).text);
+    }
+    return keys;
+}
+
 int DS_Dictionary::getIndexOfKey(const char* key) {
     if (key == nullptr) {
         return -1;

@@ -39,6 +39,9 @@ class DS_Dictionary {
     /// The index-th key; "" past the end.
     std::string getKey(int index);
     std::vector<std::string> getAllKeys();
+    /// The text of every <key> element, in document order. Unlike getAllKeys, which reads
+    /// every second element, it stays right when a key lacks its value.
+    std::vector<std::string> getKeyTexts();
     /// Position among the <key> elements, or -1.
     int getIndexOfKey(const char* key);
     /// Position of the first key that `key` sorts before (alphanumerically), or -1.

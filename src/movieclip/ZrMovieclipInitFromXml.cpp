@@ -73,6 +73,8 @@ class DsReader {
     bool hasMotionEnd() { return has("motionEndFrameIndex"); }
     float getSymbolSize(const char* key) { return static_cast<float>(getInt(key)); }
     std::vector<std::string> keys() { return dict_.getAllKeys(); }
+    /// Candidates for the numbered entries, which are found by key text, not by position.
+    std::vector<std::string> keyTexts() { return dict_.getKeyTexts(); }
     template <typename F>
     bool withSub(const char* key, F f) {
         if (!dict_.stepIntoSubDictWithKey(key)) {
@@ -110,6 +112,7 @@ class EngineReader {
     bool hasMotionEnd() { return !text("motionEndFrameIndex").empty(); }
     float getSymbolSize(const char* key) { return getFloat(key); }
     std::vector<std::string> keys() { return dict_->allKeys(); }
+    std::vector<std::string> keyTexts() { return dict_->allKeys(); }
     template <typename F>
     bool withSub(const char* key, F f) {
         engine::EngineDictionary* sub = dict_->dictionaryForKey(key);
@@ -231,7 +234,7 @@ void readKeyFrame(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipKeyFrameInfo* keyFra
     keyFrame->startFrame = r.getInt("startFrame");
     int count = r.getInt("elementNum");
     r.withSub("elementDict", [&](R& elements) {
-        for (int i : presentIndexes(elements.keys(), count)) {
+        for (int i : presentIndexes(elements.keyTexts(), count)) {
             elements.withSub(std::to_string(i).c_str(), [&](R& er) {
                 int type = er.getInt("type");
                 ZrMovieClipElementInfo* element = createElement(type);
@@ -252,7 +255,7 @@ void readLayer(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipLayerInfo* layer) {
     layer->frameCount = r.getInt("frameCount");
     int count = r.getInt("keyFrameCount");
     r.withSub("keyFrameDict", [&](R& keyFrames) {
-        for (int i : presentIndexes(keyFrames.keys(), count)) {
+        for (int i : presentIndexes(keyFrames.keyTexts(), count)) {
             keyFrames.withSub(std::to_string(i).c_str(), [&](R& kr) {
                 auto* keyFrame = new ZrMovieClipKeyFrameInfo();
                 readKeyFrame(kr, lib, keyFrame);
@@ -270,7 +273,7 @@ void readSymbol(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipSymbolInfo* symbol) {
     symbol->width = r.getSymbolSize("width");
     symbol->height = r.getSymbolSize("height");
     r.withSub("layerDict", [&](R& layers) {
-        for (int i : presentIndexes(layers.keys(), count)) {
+        for (int i : presentIndexes(layers.keyTexts(), count)) {
             layers.withSub(std::to_string(i).c_str(), [&](R& lr) {
                 auto* layer = new ZrMovieClipLayerInfo();
                 readLayer(lr, lib, layer);

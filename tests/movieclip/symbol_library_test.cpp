@@ -214,6 +214,15 @@ TEST_F(SymbolLibrary, TheFirstLoadedDescriptionOfASymbolStays) {
     EXPECT_TRUE(lib.isSymbolInfoExist("Gem"));
 }
 
+TEST_F(SymbolLibrary, NumberedEntriesAreFoundByKeyEvenAfterAKeyWithoutValue) {
+    // Layer "0" lacks its dictionary: layer "1" still loads, found by its key's text.
+    ASSERT_TRUE(load("symbols_unpaired_key.plist"));
+    ZrMovieClipSymbolInfo* symbol = lib.getOneSymbolInfo("S");
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_EQ(symbol->layers.size(), 1u);
+    EXPECT_EQ(symbol->layers[0]->frameCount, 7);
+}
+
 TEST_F(SymbolLibrary, FilesThatCannotBeReadRegisterNothing) {
     EXPECT_FALSE(load(""));
     EXPECT_FALSE(load(nullptr));
