@@ -25,8 +25,21 @@ bool cutToInt(float value, int& out) {
 
 }  // namespace
 
-AStar::AStar() {
-    around_.reserve(4);
+AStar::AStar() = default;
+
+template <typename Visit>
+void AStar::visitAround(const AStarPoint& cell, Visit&& visit) const {
+    const AStarPoint candidates[4] = {
+        {cell.x - 1, cell.y}, {cell.x + 1, cell.y}, {cell.x, cell.y - 1}, {cell.x, cell.y + 1}};
+    for (const AStarPoint& next : candidates) {
+        if (!inMap(next.x, next.y)) {
+            continue;
+        }
+        const int index = cellIndex(next.x, next.y);
+        if (walkMap[index] == 0 && !cells[index].inClosed) {
+            visit(next, index);
+        }
+    }
 }
 
 bool AStar::initMap(int width, int height) {
@@ -94,35 +107,98 @@ bool AStar::isWalkable(int column, int row) const {
 }
 
 void AStar::clearFindHis() {
-    // Only the entries of the last search were touched; everything else is still clear.
+    // Only the cells of the last search were touched; everything else is still clear. Node
+    // records and heap slots past the counts are never read, so they are left as they are.
     for (int i = 0; i <= lastNodeIndex; ++i) {
         const Node& node = nodes[i];
         cells[cellIndex(node.x, node.y)] = Cell();
     }
-    std::fill(nodes.begin(), nodes.begin() + (lastNodeIndex + 1), Node());
-    std::fill(openHeap.begin(),
-              openHeap.begin() + std::min<size_t>(openHeap.size(), lastNodeIndex + 2), 0);
     openCount = 0;
     lastNodeIndex = -1;
     path.clear();
+}
+
+inline void AStar::openNode(int cellIdx, int x, int y, int f, int g, int parent) {
+    const int index = ++lastNodeIndex;
+    ++openCount;
+    Cell& state = cells[cellIdx];
+    state.inOpen = 1;
+    state.nodeIndex = index;
+    nodes[index] = Node{x, y, f, g, parent, openCount};
+    openHeap[openCount] = index;
+    siftUp(openCount);
+}
+
+inline void AStar::closeTop() {
+    Node& node = nodes[openHeap[1]];
+    Cell& state = cells[cellIndex(node.x, node.y)];
+    state.inClosed = 1;
+    state.inOpen = 0;
+    node.heapPosition = 0;
+    const int last = openHeap[openCount];
+    --openCount;
+    if (openCount > 0) {
+        openHeap[1] = last;  // siftDown records where it settles
+        siftDown();
+    }
+}
+
+// Parents move down into the hole instead of swapping: the same order, half the writes. The
+// tables are held in locals because every heap store could otherwise alias the counts.
+inline void AStar::siftUp(int position) {
+    int* const heap = openHeap.data();
+    Node* const table = nodes.data();
+    const int moving = heap[position];
+    const int movingF = table[moving].f;
+    while (position > 1) {
+        const int up = position / 2;
+        const int parent = heap[up];
+        if (movingF >= table[parent].f) {
+            break;
+        }
+        heap[position] = parent;
+        table[parent].heapPosition = position;
+        position = up;
+    }
+    heap[position] = moving;
+    table[moving].heapPosition = position;
+}
+
+inline void AStar::siftDown() {
+    int* const heap = openHeap.data();
+    Node* const table = nodes.data();
+    const int count = openCount;
+    const int moving = heap[1];
+    const int movingF = table[moving].f;
+    int hole = 1;
+    while (2 * hole <= count) {
+        int child = 2 * hole;
+        int childNode = heap[child];
+        if (child + 1 <= count && table[heap[child + 1]].f < table[childNode].f) {
+            ++child;
+            childNode = heap[child];
+        }
+        if (movingF < table[childNode].f) {
+            break;
+        }
+        heap[hole] = childNode;
+        table[childNode].heapPosition = hole;
+        hole = child;
+    }
+    heap[hole] = moving;
+    table[moving].heapPosition = hole;
 }
 
 bool AStar::OpenNote(const AStarPoint& cell, int f, int g, int parent) {
     if (!inMap(cell.x, cell.y) || lastNodeIndex + 1 >= static_cast<int>(nodes.size())) {
         return false;
     }
-    const int index = lastNodeIndex + 1;
-    Cell& state = cells[cellIndex(cell.x, cell.y)];
-    if (state.inOpen || state.inClosed || parent < 0 || parent > index) {
+    const int cellIdx = cellIndex(cell.x, cell.y);
+    const Cell& state = cells[cellIdx];
+    if (state.inOpen || state.inClosed || parent < 0 || parent > lastNodeIndex + 1) {
         return false;
     }
-    lastNodeIndex = index;
-    ++openCount;
-    state.inOpen = 1;
-    state.nodeIndex = index;
-    nodes[index] = Node{cell.x, cell.y, f, g, parent};
-    openHeap[openCount] = index;
-    HeapAheadSort(openCount);
+    openNode(cellIdx, cell.x, cell.y, f, g, parent);
     return true;
 }
 
@@ -130,62 +206,29 @@ bool AStar::CloseNote(int nodeIndex) {
     if (openCount <= 0 || openHeap[1] != nodeIndex) {
         return false;
     }
-    const Node& node = nodes[nodeIndex];
-    Cell& state = cells[cellIndex(node.x, node.y)];
-    state.inClosed = 1;
-    state.inOpen = 0;
-    const int last = openHeap[openCount];
-    openHeap[openCount] = 0;
-    --openCount;
-    if (openCount > 0) {
-        openHeap[1] = last;
-        HeapBackSort();
-    }
+    closeTop();
     return true;
 }
 
 void AStar::HeapAheadSort(int position) {
-    if (position < 1 || position > openCount) {
-        return;
-    }
-    while (position > 1) {
-        const int up = position / 2;
-        if (nodeF(position) >= nodeF(up)) {
-            break;
-        }
-        std::swap(openHeap[position], openHeap[up]);
-        position = up;
+    if (position >= 1 && position <= openCount) {
+        siftUp(position);
     }
 }
 
 void AStar::HeapBackSort() {
-    if (openCount < 1) {
-        return;
+    if (openCount >= 1) {
+        siftDown();
     }
-    const int moving = openHeap[1];
-    const int movingF = nodes[moving].f;
-    int hole = 1;
-    while (2 * hole <= openCount) {
-        int child = 2 * hole;
-        if (child + 1 <= openCount && nodeF(child + 1) < nodeF(child)) {
-            ++child;
-        }
-        if (movingF < nodeF(child)) {
-            break;
-        }
-        openHeap[hole] = openHeap[child];
-        hole = child;
-    }
-    openHeap[hole] = moving;
 }
 
 int AStar::GetIndex(int nodeIndex) const {
-    for (int position = 1; position <= openCount; ++position) {
-        if (openHeap[position] == nodeIndex) {
-            return position;
-        }
+    // Nodes past lastNodeIndex belong to no search (or an earlier one): absent.
+    if (nodeIndex < 0 || nodeIndex > lastNodeIndex) {
+        return -1;
     }
-    return -1;
+    const int position = nodes[nodeIndex].heapPosition;
+    return position > 0 ? position : -1;
 }
 
 bool AStar::IsInOpenList(const AStarPoint& cell) const {
@@ -198,17 +241,7 @@ bool AStar::IsInCloseList(const AStarPoint& cell) const {
 
 void AStar::GetAroundNode(const AStarPoint& cell, std::vector<AStarPoint>& around) const {
     around.clear();
-    const AStarPoint candidates[4] = {
-        {cell.x - 1, cell.y}, {cell.x + 1, cell.y}, {cell.x, cell.y - 1}, {cell.x, cell.y + 1}};
-    for (const AStarPoint& next : candidates) {
-        if (!inMap(next.x, next.y)) {
-            continue;
-        }
-        const int index = cellIndex(next.x, next.y);
-        if (walkMap[index] == 0 && !cells[index].inClosed) {
-            around.push_back(next);
-        }
-    }
+    visitAround(cell, [&around](const AStarPoint& next, int) { around.push_back(next); });
 }
 
 void AStar::GetPath(const AStarPoint& start, int nodeIndex) {
@@ -240,32 +273,32 @@ bool AStar::Find(int startX, int startY, int targetX, int targetY) {
     const int aimY = std::clamp(targetY, 0, mapHeight - 1);
     const AStarPoint start(startX, startY);
 
-    OpenNote(start, 0, 0, 0);
+    openNode(cellIndex(startX, startY), startX, startY, 0, 0, 0);
     while (openCount > 0) {
         const int current = openHeap[1];
-        CloseNote(current);
+        closeTop();
         const Node node = nodes[current];
         if (node.x == targetX && node.y == targetY) {
             GetPath(start, current);
             return true;
         }
-        GetAroundNode(AStarPoint(node.x, node.y), around_);
-        for (const AStarPoint& next : around_) {
-            const int g = node.g + 1;
+        // The neighbours GetAroundNode would list, in its order, taken as they are found.
+        const int g = node.g + 1;
+        visitAround(AStarPoint(node.x, node.y), [&](const AStarPoint& next, int index) {
             const int f = g + std::abs(next.x - aimX) + std::abs(next.y - aimY);
-            const Cell& state = cells[cellIndex(next.x, next.y)];
+            const Cell& state = cells[index];
             if (state.inOpen) {
                 Node& known = nodes[state.nodeIndex];
                 if (g < known.g) {
                     known.f = f;
                     known.g = g;
                     known.parent = current;
-                    HeapAheadSort(GetIndex(state.nodeIndex));
+                    siftUp(known.heapPosition);
                 }
             } else {
-                OpenNote(next, f, g, current);
+                openNode(index, next.x, next.y, f, g, current);
             }
-        }
+        });
     }
 
     // Unreachable: the closed cell nearest to the target, the first in row-major order on

@@ -18,6 +18,9 @@ class AStar {
         int f = 0;
         int g = 0;
         int parent = 0;
+        /// 1-based position in the open heap, 0 once closed: finds an open node to re-sort
+        /// without searching the heap. Kept beside f, which every heap step reads.
+        int heapPosition = 0;
     };
 
     /// Per-cell search state.
@@ -56,6 +59,10 @@ class AStar {
     int getMapHeight() const { return mapHeight; }
     int getOpenCount() const { return openCount; }
     int getLastNodeIndex() const { return lastNodeIndex; }
+    /// A node of the last search, nullptr outside 0 .. getLastNodeIndex().
+    const Node* getNode(int nodeIndex) const {
+        return nodeIndex >= 0 && nodeIndex <= lastNodeIndex ? &nodes[nodeIndex] : nullptr;
+    }
 
     // The search steps. They check their arguments and refuse what would leave the tables.
 
@@ -70,7 +77,7 @@ class AStar {
     void HeapAheadSort(int position);
     /// Sinks the heap top to its place; on equal f the entry below moves up.
     void HeapBackSort();
-    /// 1-based heap position of a node, -1 when absent.
+    /// 1-based heap position of a node, -1 when absent. Constant time.
     int GetIndex(int nodeIndex) const;
     bool IsInOpenList(const AStarPoint& cell) const;
     bool IsInCloseList(const AStarPoint& cell) const;
@@ -84,7 +91,16 @@ class AStar {
         return column >= 0 && row >= 0 && column < mapWidth && row < mapHeight;
     }
     int cellIndex(int column, int row) const { return row * mapWidth + column; }
-    int nodeF(int position) const { return nodes[openHeap[position]].f; }
+    /// Calls visit(neighbour, cell index) for what GetAroundNode lists, in its order, without
+    /// building the list.
+    template <typename Visit>
+    void visitAround(const AStarPoint& cell, Visit&& visit) const;
+    // The unchecked work of the steps, inline in AStar.cpp so that a search pays no calls
+    // through the library's symbol table.
+    inline void openNode(int cellIdx, int x, int y, int f, int g, int parent);
+    inline void closeTop();
+    inline void siftUp(int position);
+    inline void siftDown();
 
     // Grown at initMap to one slot per cell (each opens at most once a search): never overflows.
     std::vector<int> openHeap;
@@ -96,5 +112,4 @@ class AStar {
     int mapWidth = 0;
     int mapHeight = 0;
     std::vector<AStarPoint> path;
-    std::vector<AStarPoint> around_;
 };
