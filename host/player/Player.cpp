@@ -89,7 +89,11 @@ void logToTerminal() {
 
 Player::Player(const PlayerOptions& options) : options_(options) {}
 
-Player::~Player() = default;
+Player::~Player() {
+    if (host_ != nullptr) {
+        HostEntryPoints::showMessageBoxesThroughHost(false);
+    }
+}
 
 void Player::requestStop() {
     g_stop = true;
@@ -157,6 +161,9 @@ bool Player::prepare(std::string& error) {
         }
     });
     ZrJavaHost::setInstance(host_.get());
+    // The settings store's and the resolver's message boxes show as the host's alerts, on the
+    // terminal, as the activity shows them as dialogs.
+    HostEntryPoints::showMessageBoxesThroughHost(true);
     logToTerminal();
 
     GameApplication::HostValues values = GameApplication::HostValues::defaults();

@@ -40,12 +40,7 @@ EngineTexture* SampleScene::createSpriteTexture() {
     auto* texture = new EngineTexture();
     bool ok = texture->initWithImage(image);
     image->release();
-    if (!ok) {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return autoreleasedOrNull(texture, ok);
 }
 
 EngineScene* SampleScene::create(EngineTexture* texture) {

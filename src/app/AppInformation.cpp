@@ -119,19 +119,19 @@ AppInformation* AppInformation::getInstance() {
     return g_instance;
 }
 
+bool AppInformation::hasInstance() {
+    return g_instance != nullptr;
+}
+
 void AppInformation::resetInstanceForTests() {
     delete g_instance;
     g_instance = nullptr;
 }
 
 AppInformation::AppInformation() {
-    engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
-    files->setPopupNotify(false);
-    scriptPath = files->getPackageRoot() + "/" + "script/";
+    engine::EngineFileUtils::sharedFileUtils()->setPopupNotify(false);
     readonlyPath = "";
-    writeablePath = files->getWritablePath();
-    reslibFilename = writeablePath + kReslibRelativePath;
-    settingFilename = writeablePath + "setting";
+    derivePathsFromEngine();
 
     const BuildConfig& config = BuildConfig::shared();
     error_submit_url = config.get("error_submit_url");
@@ -152,6 +152,14 @@ AppInformation::AppInformation() {
     setValue("resource_url_root", config.get("resource_url_root"));
     setValue("nocdn_resource_url_root", config.get("nocdn_resource_url_root"));
     setValue("LOGO_NUM", "");
+}
+
+void AppInformation::derivePathsFromEngine() {
+    engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
+    scriptPath = files->getPackageRoot() + "/" + "script/";
+    writeablePath = files->getWritablePath();
+    reslibFilename = writeablePath + kReslibRelativePath;
+    settingFilename = writeablePath + "setting";
 }
 
 AppInformation::~AppInformation() {

@@ -41,6 +41,9 @@ class AppInformation {
     /// instance and its loggers become invalid.
     static void resetInstanceForTests();
 
+    /// Whether getInstance() has built the instance yet.
+    static bool hasInstance();
+
     /// Where the resource library lies, relative to the package and to the writable folder.
     static const char* const kReslibRelativePath;
 
@@ -69,6 +72,10 @@ class AppInformation {
     int init(int mode);
     /// Sets currentVersion and mode and the flags that go with the mode.
     void setCurrentMode(int newMode, const std::string& version);
+    /// Takes scriptPath, writeablePath, reslibFilename and settingFilename from the engine's
+    /// current package root and writable folder, as construction does. For a host that sets
+    /// its folders after the instance was built; before init(), which opens the files.
+    void derivePathsFromEngine();
     void setNetworkType(int type) { networkType = type; }
     void setOriginScreenWidthAndHeight(float width, float height, float scaleX, float scaleY);
 

@@ -23,19 +23,6 @@ std::string trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
-#ifndef ZR_HAVE_EMBEDDED_BUILD_CONFIG
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-#endif
-
 }  // namespace
 
 BuildConfig BuildConfig::load() {
@@ -72,6 +59,17 @@ BuildConfig BuildConfig::load() {
     }
     config.origin_ = origin;
     return config;
+}
+
+bool BuildConfig::readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return true;
 }
 
 const BuildConfig& BuildConfig::shared() {

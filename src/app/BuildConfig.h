@@ -17,6 +17,9 @@ class BuildConfig {
     /// log line when none could be found or it does not parse.
     static const BuildConfig& shared();
 
+    /// Reads a configuration file's whole text. False when the file cannot be opened.
+    static bool readFile(const std::string& path, std::string& text);
+
     /// Parses a configuration text. False with a message naming the line on the first
     /// malformed line or repeated key; the entries read before it are kept.
     bool parse(const std::string& text, std::string* error = nullptr);

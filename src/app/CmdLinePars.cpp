@@ -1,5 +1,7 @@
 #include "app/CmdLinePars.h"
 
+namespace velk {
+
 std::vector<std::string>& CmdLinePars::parameters() {
     static std::vector<std::string> list;
     return list;
@@ -20,3 +22,5 @@ std::string CmdLinePars::getCmdLineParAt(int index) {
 void CmdLinePars::setCmdLinePars(const std::vector<std::string>& values) {
     parameters() = values;
 }
+
+}  // namespace velk

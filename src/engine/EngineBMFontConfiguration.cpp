@@ -129,12 +129,7 @@ uint64_t kerningKey(uint32_t first, uint32_t second) {
 
 EngineBMFontConfiguration* EngineBMFontConfiguration::create(const std::string& fntFile) {
     auto* config = new EngineBMFontConfiguration();
-    if (!config->initWithFNTFile(fntFile)) {
-        config->release();
-        return nullptr;
-    }
-    config->autorelease();
-    return config;
+    return autoreleasedOrNull(config, config->initWithFNTFile(fntFile));
 }
 
 EngineBMFontConfiguration* EngineBMFontConfiguration::cachedConfiguration(

@@ -17,11 +17,7 @@ bool EngineActionEase::initWithAction(EngineActionInterval* action) {
         engineLog("EngineActionEase: null action: no ease");
         return false;
     }
-    action->retain();
-    if (inner_ != nullptr) {
-        inner_->release();
-    }
-    inner_ = action;
+    assignRetained(inner_, action);
     return EngineActionInterval::initWithDuration(action->getDuration());
 }
 

@@ -3,6 +3,8 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <cstdint>
+
 namespace engine {
 namespace glext {
 
@@ -25,6 +27,10 @@ const FramebufferFunctions& framebuffer();
 
 /// The framebuffer bound now (0 when framebuffer objects are unavailable).
 GLuint currentFramebuffer();
+
+/// Reads width x height RGBA pixels at (x, y) of the given framebuffer (0: the view's own)
+/// whatever is bound now, and binds that again afterwards. out takes width * height * 4 bytes.
+void readPixels(GLuint target, int x, int y, int width, int height, uint8_t* out);
 
 }  // namespace glext
 }  // namespace engine

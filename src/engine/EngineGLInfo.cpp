@@ -57,17 +57,26 @@ const Cache& loaded() {
 
 }  // namespace
 
-const std::string& EngineGLInfo::getVendor() { return loaded().vendor; }
-const std::string& EngineGLInfo::getRenderer() { return loaded().renderer; }
-const std::string& EngineGLInfo::getVersion() { return loaded().version; }
-const std::string& EngineGLInfo::getExtensions() { return loaded().extensions; }
+const std::string& EngineGLInfo::getVendor() {
+    return loaded().vendor;
+}
+const std::string& EngineGLInfo::getRenderer() {
+    return loaded().renderer;
+}
+const std::string& EngineGLInfo::getVersion() {
+    return loaded().version;
+}
+const std::string& EngineGLInfo::getExtensions() {
+    return loaded().extensions;
+}
 
 bool EngineGLInfo::hasExtension(const std::string& name) {
     if (name.empty()) {
         return false;
     }
     const std::string& all = getExtensions();
-    for (std::size_t pos = all.find(name); pos != std::string::npos; pos = all.find(name, pos + 1)) {
+    for (std::size_t pos = all.find(name); pos != std::string::npos;
+         pos = all.find(name, pos + 1)) {
         bool startOk = pos == 0 || all[pos - 1] == ' ';
         std::size_t end = pos + name.size();
         bool endOk = end == all.size() || all[end] == ' ';
@@ -83,7 +92,9 @@ int EngineGLInfo::getMaxTextureSize() {
     return override > 0 ? override : loaded().maxTextureSize;
 }
 
-void EngineGLInfo::setMaxTextureSizeOverride(int size) { maxTextureSizeOverride() = size > 0 ? size : 0; }
+void EngineGLInfo::setMaxTextureSizeOverride(int size) {
+    maxTextureSizeOverride() = size > 0 ? size : 0;
+}
 
 bool EngineGLInfo::fitsMaxTextureSize(unsigned int pixelsWide, unsigned int pixelsHigh) {
     int max = getMaxTextureSize();
@@ -105,7 +116,9 @@ void EngineGLInfo::contextChanged() {
     ++generation();
 }
 
-unsigned int EngineGLInfo::getContextGeneration() { return generation(); }
+unsigned int EngineGLInfo::getContextGeneration() {
+    return generation();
+}
 
 void* EngineGLInfo::getProcAddress(const char* name) {
     return name != nullptr ? reinterpret_cast<void*>(eglGetProcAddress(name)) : nullptr;
@@ -118,12 +131,12 @@ const FramebufferFunctions& framebuffer() {
     // one lookup per process is enough.
     static const FramebufferFunctions functions = [] {
         FramebufferFunctions f;
-        f.genFramebuffers =
-            reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(EngineGLInfo::getProcAddress("glGenFramebuffersOES"));
+        f.genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(
+            EngineGLInfo::getProcAddress("glGenFramebuffersOES"));
         f.deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(
             EngineGLInfo::getProcAddress("glDeleteFramebuffersOES"));
-        f.bindFramebuffer =
-            reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(EngineGLInfo::getProcAddress("glBindFramebufferOES"));
+        f.bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(
+            EngineGLInfo::getProcAddress("glBindFramebufferOES"));
         f.framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>(
             EngineGLInfo::getProcAddress("glFramebufferTexture2DOES"));
         f.checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>(
@@ -140,6 +153,18 @@ GLuint currentFramebuffer() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
     return static_cast<GLuint>(bound);
+}
+
+void readPixels(GLuint target, int x, int y, int width, int height, uint8_t* out) {
+    GLuint bound = currentFramebuffer();
+    if (bound != target) {
+        framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, target);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    if (bound != target) {
+        framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, bound);
+    }
 }
 
 }  // namespace glext

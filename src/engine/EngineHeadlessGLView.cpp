@@ -21,13 +21,14 @@ EGLDisplay sharedDisplay() {
     if (display != EGL_NO_DISPLAY) {
         return display;
     }
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr) {
         engineLog("EngineHeadlessGLView: EGL: eglGetPlatformDisplayEXT is not available");
         return EGL_NO_DISPLAY;
     }
-    EGLDisplay candidate = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay candidate =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (candidate == EGL_NO_DISPLAY || eglInitialize(candidate, &major, &minor) != EGL_TRUE) {
         engineLog("EngineHeadlessGLView: EGL: no surfaceless display (error 0x%x)", eglGetError());
@@ -39,10 +40,21 @@ EGLDisplay sharedDisplay() {
 
 // An exact RGBA8888 configuration, so that read-back values are the drawn ones.
 bool chooseConfig(EGLDisplay display, EGLConfig& out) {
-    const EGLint attributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                                 EGL_RED_SIZE,        8,               EGL_GREEN_SIZE,      8,
-                                 EGL_BLUE_SIZE,       8,               EGL_ALPHA_SIZE,      8,
-                                 EGL_DEPTH_SIZE,      16,              EGL_NONE};
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_DEPTH_SIZE,
+                                 16,
+                                 EGL_NONE};
     EGLint count = 0;
     if (eglChooseConfig(display, attributes, nullptr, 0, &count) != EGL_TRUE || count <= 0) {
         return false;
@@ -100,7 +112,9 @@ EngineHeadlessGLView* EngineHeadlessGLView::create(int width, int height) {
     return view;
 }
 
-EngineHeadlessGLView::~EngineHeadlessGLView() { destroyContextAndSurface(); }
+EngineHeadlessGLView::~EngineHeadlessGLView() {
+    destroyContextAndSurface();
+}
 
 bool EngineHeadlessGLView::createContextAndSurface(int width, int height) {
     Impl& d = *impl_;
@@ -108,14 +122,15 @@ bool EngineHeadlessGLView::createContextAndSurface(int width, int height) {
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     d.context = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, contextAttributes);
     if (d.context == EGL_NO_CONTEXT) {
-        engineLog("EngineHeadlessGLView: EGL: cannot create a GLES 1 context (error 0x%x)", eglGetError());
+        engineLog("EngineHeadlessGLView: EGL: cannot create a GLES 1 context (error 0x%x)",
+                  eglGetError());
         return false;
     }
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     d.surface = eglCreatePbufferSurface(d.display, d.config, surfaceAttributes);
     if (d.surface == EGL_NO_SURFACE) {
-        engineLog("EngineHeadlessGLView: EGL: cannot create a %dx%d pbuffer (error 0x%x)", width, height,
-                  eglGetError());
+        engineLog("EngineHeadlessGLView: EGL: cannot create a %dx%d pbuffer (error 0x%x)", width,
+                  height, eglGetError());
         destroyContextAndSurface();
         return false;
     }
@@ -163,7 +178,8 @@ bool EngineHeadlessGLView::makeCurrent() {
         return true;
     }
     if (eglMakeCurrent(d.display, d.surface, d.surface, d.context) != EGL_TRUE) {
-        engineLog("EngineHeadlessGLView: EGL: cannot make the context current (error 0x%x)", eglGetError());
+        engineLog("EngineHeadlessGLView: EGL: cannot make the context current (error 0x%x)",
+                  eglGetError());
         return false;
     }
     return true;
@@ -176,7 +192,8 @@ void EngineHeadlessGLView::setFrameSize(float width, float height) {
         const EGLint attributes[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
         EGLSurface surface = eglCreatePbufferSurface(d.display, d.config, attributes);
         if (surface == EGL_NO_SURFACE) {
-            engineLog("EngineHeadlessGLView: EGL: cannot create a %dx%d pbuffer (error 0x%x)", w, h, eglGetError());
+            engineLog("EngineHeadlessGLView: EGL: cannot create a %dx%d pbuffer (error 0x%x)", w, h,
+                      eglGetError());
             return;  // the old drawable and frame size stay
         }
         eglMakeCurrent(d.display, surface, surface, d.context);
@@ -194,24 +211,17 @@ void EngineHeadlessGLView::finish() {
     }
 }
 
-bool EngineHeadlessGLView::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out) {
+bool EngineHeadlessGLView::readPixels(int x, int y, int width, int height,
+                                      std::vector<uint8_t>& out) {
     out.clear();
     const Impl& d = *impl_;
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > d.width || y + height > d.height ||
-        !makeCurrent()) {
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > d.width ||
+        y + height > d.height || !makeCurrent()) {
         return false;
     }
     // The frame is the pbuffer even while a render texture is bound.
-    GLuint bound = glext::currentFramebuffer();
-    if (bound != 0) {
-        glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
-    }
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    if (bound != 0) {
-        glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, bound);
-    }
+    glext::readPixels(0, x, y, width, height, out.data());
     return true;
 }
 

@@ -13,10 +13,13 @@ namespace {
 
 bool sizeAcceptable(int width, int height) {
     return width > 0 && height > 0 &&
-           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= EngineImage::kMaxPixels;
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <=
+               EngineImage::kMaxPixels;
 }
 
-uint8_t premultiply(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+uint8_t premultiply(uint8_t c, uint8_t a) {
+    return static_cast<uint8_t>((c * a + 127) / 255);
+}
 
 uint8_t unpremultiply(uint8_t c, uint8_t a) {
     if (a == 0) {
@@ -30,12 +33,7 @@ uint8_t unpremultiply(uint8_t c, uint8_t a) {
 
 EngineImage* EngineImage::createWithImageFile(const std::string& path) {
     auto* image = new EngineImage();
-    if (!image->initWithImageFile(path)) {
-        image->release();
-        return nullptr;
-    }
-    image->autorelease();
-    return image;
+    return autoreleasedOrNull(image, image->initWithImageFile(path));
 }
 
 bool EngineImage::initWithImageFile(const std::string& path) {
@@ -97,8 +95,8 @@ bool EngineImage::initWithImageData(const void* data, std::size_t size) {
 bool EngineImage::initWithRawData(const void* data, std::size_t size, int width, int height,
                                   int bitsPerComponent, bool hasAlpha, bool premultiplied) {
     if (data == nullptr || bitsPerComponent != 8 || !sizeAcceptable(width, height)) {
-        engineLog("EngineImage: raw data %dx%d, %d bits per component: not supported", width, height,
-                  bitsPerComponent);
+        engineLog("EngineImage: raw data %dx%d, %d bits per component: not supported", width,
+                  height, bitsPerComponent);
         return false;
     }
     std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -128,7 +126,8 @@ bool EngineImage::initWithRawData(const void* data, std::size_t size, int width,
     return true;
 }
 
-bool EngineImage::initWithGLPixels(const uint8_t* bottomUpRGBA, int width, int height, bool premultiplied) {
+bool EngineImage::initWithGLPixels(const uint8_t* bottomUpRGBA, int width, int height,
+                                   bool premultiplied) {
     if (bottomUpRGBA == nullptr || !sizeAcceptable(width, height)) {
         return false;
     }

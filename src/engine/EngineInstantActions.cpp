@@ -96,13 +96,7 @@ bool EngineCallFunc::initWithTarget(EngineObject* selectorTarget, EngineSelector
 }
 
 void EngineCallFunc::setSelectorTarget(EngineObject* selectorTarget) {
-    if (selectorTarget != nullptr) {
-        selectorTarget->retain();
-    }
-    if (selectorTarget_ != nullptr) {
-        selectorTarget_->release();
-    }
-    selectorTarget_ = selectorTarget;
+    assignRetained(selectorTarget_, selectorTarget);
 }
 
 EngineAction* EngineCallFunc::copyWithZone() const {
@@ -184,13 +178,7 @@ bool EngineCallFuncO::initWithTarget(EngineObject* selectorTarget, EngineSelecto
     }
     setSelectorTarget(selectorTarget);
     callFuncO_ = selector;
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (object_ != nullptr) {
-        object_->release();
-    }
-    object_ = object;
+    assignRetained(object_, object);
     return true;
 }
 

@@ -571,11 +571,7 @@ bool EngineRepeat::initWithAction(EngineFiniteTimeAction* action, unsigned int t
         engineLog("EngineRepeat: %s: no repeat", action == nullptr ? "null action" : "zero times");
         return false;
     }
-    action->retain();
-    if (part_.action != nullptr) {
-        part_.action->release();
-    }
-    part_.action = action;
+    assignRetained(part_.action, action);
     part_.state = Part::kIdle;
     times_ = times;
     finished_ = 0;
@@ -656,11 +652,7 @@ bool EngineRepeatForever::initWithAction(EngineActionInterval* action) {
         engineLog("EngineRepeatForever: null action: no repeat");
         return false;
     }
-    action->retain();
-    if (inner_ != nullptr) {
-        inner_->release();
-    }
-    inner_ = action;
+    assignRetained(inner_, action);
     return true;
 }
 

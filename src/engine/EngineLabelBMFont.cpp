@@ -20,12 +20,7 @@ EngineLabelBMFont* EngineLabelBMFont::create(const std::string& text, const std:
 EngineLabelBMFont* EngineLabelBMFont::create(const std::string& text, const std::string& fntFile,
                                              float lineWidth, int alignment) {
     auto* label = new EngineLabelBMFont();
-    if (!label->initWithString(text, fntFile, lineWidth, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleasedOrNull(label, label->initWithString(text, fntFile, lineWidth, alignment));
 }
 
 EngineLabelBMFont::~EngineLabelBMFont() {
@@ -50,11 +45,7 @@ bool EngineLabelBMFont::initWithString(const std::string& text, const std::strin
             return false;
         }
     }
-    config->retain();
-    if (configuration_ != nullptr) {
-        configuration_->release();
-    }
-    configuration_ = config;
+    assignRetained(configuration_, config);
     fntFile_ = fntFile;
     lineWidth_ = lineWidth > 0 ? lineWidth : 0;
     alignment_ = alignment;

@@ -6,29 +6,17 @@
 
 namespace engine {
 
-namespace {
-
-EngineLabelTTF* finish(EngineLabelTTF* label, bool ok) {
-    if (!ok) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
-}  // namespace
-
 EngineLabelTTF* EngineLabelTTF::create(const std::string& text, const std::string& fontName,
                                        float fontSize) {
     auto* label = new EngineLabelTTF();
-    return finish(label, label->initWithString(text, fontName, fontSize));
+    return autoreleasedOrNull(label, label->initWithString(text, fontName, fontSize));
 }
 
 EngineLabelTTF* EngineLabelTTF::create(const std::string& text, const EngineSize& dimensions,
                                        int alignment, const std::string& fontName, float fontSize) {
     auto* label = new EngineLabelTTF();
-    return finish(label, label->initWithString(text, dimensions, alignment, fontName, fontSize));
+    return autoreleasedOrNull(
+        label, label->initWithString(text, dimensions, alignment, fontName, fontSize));
 }
 
 bool EngineLabelTTF::initWithString(const std::string& text, const std::string& fontName,

@@ -8,17 +8,13 @@ namespace engine {
 
 EngineLayer* EngineLayer::node() {
     auto* layer = new EngineLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedOrNull(layer, layer->init());
 }
 
 EngineLayer::~EngineLayer() {
     if (scriptTouchHandler_ != 0) {
-        if (EngineScriptEngineProtocol* script = EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
+        if (EngineScriptEngineProtocol* script =
+                EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
             script->removeLuaHandler(scriptTouchHandler_);
         }
     }
@@ -65,7 +61,8 @@ void EngineLayer::registerWithTouchDispatcher() {
 }
 
 void EngineLayer::registerScriptTouchHandler(int handler) {
-    EngineScriptEngineProtocol* script = EngineScriptEngineManager::sharedManager()->getScriptEngine();
+    EngineScriptEngineProtocol* script =
+        EngineScriptEngineManager::sharedManager()->getScriptEngine();
     if (scriptTouchHandler_ != 0 && script != nullptr) {
         script->removeLuaHandler(scriptTouchHandler_);
     }
@@ -73,19 +70,28 @@ void EngineLayer::registerScriptTouchHandler(int handler) {
 }
 
 int EngineLayer::callScript(TouchPhase phase, EngineTouch* touch) {
-    EngineScriptEngineProtocol* script = EngineScriptEngineManager::sharedManager()->getScriptEngine();
+    EngineScriptEngineProtocol* script =
+        EngineScriptEngineManager::sharedManager()->getScriptEngine();
     if (scriptTouchHandler_ == 0 || script == nullptr) {
         return 0;
     }
     return script->executeTouchEvent(scriptTouchHandler_, phase, touch);
 }
 
-bool EngineLayer::touchBegan(EngineTouch* touch, EngineEvent*) { return callScript(kTouchBegan, touch) != 0; }
+bool EngineLayer::touchBegan(EngineTouch* touch, EngineEvent*) {
+    return callScript(kTouchBegan, touch) != 0;
+}
 
-void EngineLayer::touchMoved(EngineTouch* touch, EngineEvent*) { callScript(kTouchMoved, touch); }
+void EngineLayer::touchMoved(EngineTouch* touch, EngineEvent*) {
+    callScript(kTouchMoved, touch);
+}
 
-void EngineLayer::touchEnded(EngineTouch* touch, EngineEvent*) { callScript(kTouchEnded, touch); }
+void EngineLayer::touchEnded(EngineTouch* touch, EngineEvent*) {
+    callScript(kTouchEnded, touch);
+}
 
-void EngineLayer::touchCancelled(EngineTouch* touch, EngineEvent*) { callScript(kTouchCancelled, touch); }
+void EngineLayer::touchCancelled(EngineTouch* touch, EngineEvent*) {
+    callScript(kTouchCancelled, touch);
+}
 
 }  // namespace engine

@@ -14,12 +14,7 @@ EngineLayerColor* EngineLayerColor::create(const EngineColor4B& color) {
 
 EngineLayerColor* EngineLayerColor::create(const EngineColor4B& color, float width, float height) {
     auto* layer = new EngineLayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedOrNull(layer, layer->initWithColor(color, width, height));
 }
 
 bool EngineLayerColor::init() {
@@ -46,11 +41,17 @@ void EngineLayerColor::setContentSize(const EngineSize& size) {
     }
 }
 
-void EngineLayerColor::changeWidth(float width) { setContentSize(EngineSize(width, contentSize_.height)); }
+void EngineLayerColor::changeWidth(float width) {
+    setContentSize(EngineSize(width, contentSize_.height));
+}
 
-void EngineLayerColor::changeHeight(float height) { setContentSize(EngineSize(contentSize_.width, height)); }
+void EngineLayerColor::changeHeight(float height) {
+    setContentSize(EngineSize(contentSize_.width, height));
+}
 
-void EngineLayerColor::changeWidthAndHeight(float width, float height) { setContentSize(EngineSize(width, height)); }
+void EngineLayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(EngineSize(width, height));
+}
 
 void EngineLayerColor::draw() {
     float alpha = getEffectiveAlpha();
@@ -60,7 +61,8 @@ void EngineLayerColor::draw() {
     detail::applyBlend(blendFunc_.src, blendFunc_.dst);
     GLubyte o = displayedOpacity_;
     if (blendFunc_.src == GL_ONE) {
-        glColor4ub(static_cast<GLubyte>(color_.r * o / 255), static_cast<GLubyte>(color_.g * o / 255),
+        glColor4ub(static_cast<GLubyte>(color_.r * o / 255),
+                   static_cast<GLubyte>(color_.g * o / 255),
                    static_cast<GLubyte>(color_.b * o / 255), o);
     } else {
         glColor4ub(color_.r, color_.g, color_.b, o);

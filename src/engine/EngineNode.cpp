@@ -17,12 +17,7 @@ constexpr float kDegToRad = 0.01745329252f;
 
 EngineNode* EngineNode::node() {
     auto* n = new EngineNode();
-    if (!n->init()) {
-        n->release();
-        return nullptr;
-    }
-    n->autorelease();
-    return n;
+    return autoreleasedOrNull(n, n->init());
 }
 
 EngineNode::EngineNode() : children_(new EngineArray()) {}
@@ -41,18 +36,14 @@ EngineNode::~EngineNode() {
 }
 
 void EngineNode::setUserObject(EngineObject* object) {
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
-    userObject_ = object;
+    assignRetained(userObject_, object);
 }
 
 // --- hierarchy
 
-void EngineNode::addChild(EngineNode* child) { addChild(child, child != nullptr ? child->zOrder_ : 0); }
+void EngineNode::addChild(EngineNode* child) {
+    addChild(child, child != nullptr ? child->zOrder_ : 0);
+}
 
 void EngineNode::addChild(EngineNode* child, int zOrder) {
     addChild(child, zOrder, child != nullptr ? child->tag_ : kInvalidTag);
@@ -141,7 +132,9 @@ EngineNode* EngineNode::getChildByTag(int tag) const {
 
 // --- geometry
 
-void EngineNode::setPosition(const EnginePoint& position) { position_ = position; }
+void EngineNode::setPosition(const EnginePoint& position) {
+    position_ = position;
+}
 
 void EngineNode::setPositionInPixels(const EnginePoint& position) {
     setPosition(position * (1.0f / EngineDirector::sharedDirector()->getContentScaleFactor()));
@@ -153,7 +146,8 @@ EnginePoint EngineNode::getPositionInPixels() const {
 
 void EngineNode::setAnchorPoint(const EnginePoint& anchor) {
     anchorPoint_ = anchor;
-    anchorPointInPoints_ = EnginePoint(contentSize_.width * anchor.x, contentSize_.height * anchor.y);
+    anchorPointInPoints_ =
+        EnginePoint(contentSize_.width * anchor.x, contentSize_.height * anchor.y);
 }
 
 void EngineNode::setContentSize(const EngineSize& size) {
@@ -166,16 +160,31 @@ EngineSize EngineNode::getContentSizeInPixels() const {
     return EngineSize(contentSize_.width * f, contentSize_.height * f);
 }
 
-void EngineNode::setScale(float scale) { scaleX_ = scaleY_ = scale; }
-void EngineNode::setScaleX(float scale) { scaleX_ = scale; }
-void EngineNode::setScaleY(float scale) { scaleY_ = scale; }
-void EngineNode::setRotation(float degrees) { rotation_ = degrees; }
-void EngineNode::setSkewX(float degrees) { skewX_ = degrees; }
-void EngineNode::setSkewY(float degrees) { skewY_ = degrees; }
-void EngineNode::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void EngineNode::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+}
+void EngineNode::setScaleX(float scale) {
+    scaleX_ = scale;
+}
+void EngineNode::setScaleY(float scale) {
+    scaleY_ = scale;
+}
+void EngineNode::setRotation(float degrees) {
+    rotation_ = degrees;
+}
+void EngineNode::setSkewX(float degrees) {
+    skewX_ = degrees;
+}
+void EngineNode::setSkewY(float degrees) {
+    skewY_ = degrees;
+}
+void EngineNode::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+}
 
 EngineRect EngineNode::boundingBox() const {
-    return nodeToParentTransform().applyToRect(EngineRect(0, 0, contentSize_.width, contentSize_.height));
+    return nodeToParentTransform().applyToRect(
+        EngineRect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 // --- transforms
@@ -190,8 +199,8 @@ EngineAffineTransform EngineNode::nodeToParentTransform() const {
         t = t.rotate(-rotation_ * kDegToRad);  // clockwise in degrees
     }
     if (skewX_ != 0 || skewY_ != 0) {
-        t = t.concat(EngineAffineTransform::make(1, std::tan(skewY_ * kDegToRad), std::tan(skewX_ * kDegToRad), 1,
-                                                 0, 0));
+        t = t.concat(EngineAffineTransform::make(1, std::tan(skewY_ * kDegToRad),
+                                                 std::tan(skewX_ * kDegToRad), 1, 0, 0));
     }
     if (scaleX_ != 1 || scaleY_ != 1) {
         t = t.scale(scaleX_, scaleY_);
@@ -241,7 +250,8 @@ void EngineNode::onEnter() {
 
 void EngineNode::onEnterTransitionDidFinish() {
     for (std::size_t i = 0; i < children_->count(); ++i) {
-        static_cast<EngineNode*>(children_->objectAtIndex(static_cast<unsigned int>(i)))->onEnterTransitionDidFinish();
+        static_cast<EngineNode*>(children_->objectAtIndex(static_cast<unsigned int>(i)))
+            ->onEnterTransitionDidFinish();
     }
 }
 
@@ -311,7 +321,9 @@ void EngineNode::scheduleUpdateWithPriority(int priority) {
     EngineScheduler::sharedScheduler()->scheduleUpdateForTarget(this, priority, !running_);
 }
 
-void EngineNode::unscheduleUpdate() { EngineScheduler::sharedScheduler()->unscheduleUpdateForTarget(this); }
+void EngineNode::unscheduleUpdate() {
+    EngineScheduler::sharedScheduler()->unscheduleUpdateForTarget(this);
+}
 
 void EngineNode::schedule(EngineSelectorSchedule selector, float interval) {
     EngineScheduler::sharedScheduler()->scheduleSelector(selector, this, interval, !running_);
@@ -325,7 +337,9 @@ void EngineNode::unschedule(EngineSelectorSchedule selector) {
     EngineScheduler::sharedScheduler()->unscheduleSelector(selector, this);
 }
 
-void EngineNode::unscheduleAllSelectors() { EngineScheduler::sharedScheduler()->unscheduleAllSelectorsForTarget(this); }
+void EngineNode::unscheduleAllSelectors() {
+    EngineScheduler::sharedScheduler()->unscheduleAllSelectorsForTarget(this);
+}
 
 void EngineNode::resumeSchedulerAndActions() {
     EngineScheduler::sharedScheduler()->resumeTarget(this);
@@ -344,13 +358,21 @@ EngineAction* EngineNode::runAction(EngineAction* action) {
     return action;
 }
 
-void EngineNode::stopAllActions() { EngineActionManager::sharedManager()->removeAllActionsFromTarget(this); }
+void EngineNode::stopAllActions() {
+    EngineActionManager::sharedManager()->removeAllActionsFromTarget(this);
+}
 
-void EngineNode::stopAction(EngineAction* action) { EngineActionManager::sharedManager()->removeAction(action); }
+void EngineNode::stopAction(EngineAction* action) {
+    EngineActionManager::sharedManager()->removeAction(action);
+}
 
-void EngineNode::stopActionByTag(int tag) { EngineActionManager::sharedManager()->removeActionByTag(tag, this); }
+void EngineNode::stopActionByTag(int tag) {
+    EngineActionManager::sharedManager()->removeActionByTag(tag, this);
+}
 
-EngineAction* EngineNode::getActionByTag(int tag) { return EngineActionManager::sharedManager()->getActionByTag(tag, this); }
+EngineAction* EngineNode::getActionByTag(int tag) {
+    return EngineActionManager::sharedManager()->getActionByTag(tag, this);
+}
 
 unsigned int EngineNode::numberOfRunningActions() {
     return EngineActionManager::sharedManager()->numberOfRunningActionsInTarget(this);
@@ -360,8 +382,8 @@ unsigned int EngineNode::numberOfRunningActions() {
 
 bool EngineNode::isTouchHitSelf(const EnginePoint& glPoint) {
     EnginePoint p = convertToNodeSpace(glPoint);
-    return isContextSizeAsActualContextSize() && p.x >= 0 && p.y >= 0 && p.x <= contentSize_.width &&
-           p.y <= contentSize_.height;
+    return isContextSizeAsActualContextSize() && p.x >= 0 && p.y >= 0 &&
+           p.x <= contentSize_.width && p.y <= contentSize_.height;
 }
 
 bool EngineNode::boundUnionInPixels(EngineRect& out, bool onlyVisible) {
@@ -390,7 +412,9 @@ bool EngineNode::boundUnionInPixels(EngineRect& out, bool onlyVisible) {
     return any;
 }
 
-void EngineNode::getBoundRectSelfInPixels(EngineRect& out, bool onlyVisible) { boundUnionInPixels(out, onlyVisible); }
+void EngineNode::getBoundRectSelfInPixels(EngineRect& out, bool onlyVisible) {
+    boundUnionInPixels(out, onlyVisible);
+}
 
 void EngineNode::getBoundRecInParentInPixels(EngineRect& out, bool onlyVisible) {
     EngineRect self;

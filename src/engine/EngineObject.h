@@ -52,4 +52,19 @@ T* autoreleasedOrNull(T* object, bool initialised) {
     return object;
 }
 
+/// Points slot at value, holding a reference to it and dropping the one to the previous object.
+/// The slot changes before the old object is released, so that its destruction sees the new
+/// value.
+template <typename T>
+void assignRetained(T*& slot, T* value) {
+    if (value != nullptr) {
+        value->retain();
+    }
+    T* old = slot;
+    slot = value;
+    if (old != nullptr) {
+        old->release();
+    }
+}
+
 }  // namespace engine

@@ -48,16 +48,7 @@ bool EngineParticleSystem::initWithConfig(const EngineParticleConfig& config) {
 }
 
 void EngineParticleSystem::setTexture(EngineTexture* texture) {
-    if (texture == texture_) {
-        return;
-    }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
+    assignRetained(texture_, texture);
 }
 
 void EngineParticleSystem::resetSystem() {

@@ -10,27 +10,14 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init>
-EngineParticleSystemPoint* make(Init init) {
-    auto* system = new EngineParticleSystemPoint();
-    if (!init(system)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
-}
-
-}  // namespace
-
 EngineParticleSystemPoint* EngineParticleSystemPoint::create(const std::string& plistFile) {
-    return make([&](EngineParticleSystemPoint* s) { return s->initWithFile(plistFile); });
+    auto* system = new EngineParticleSystemPoint();
+    return autoreleasedOrNull(system, system->initWithFile(plistFile));
 }
 
 EngineParticleSystemPoint* EngineParticleSystemPoint::create(const EngineParticleConfig& config) {
-    return make([&](EngineParticleSystemPoint* s) { return s->initWithConfig(config); });
+    auto* system = new EngineParticleSystemPoint();
+    return autoreleasedOrNull(system, system->initWithConfig(config));
 }
 
 void EngineParticleSystemPoint::drawParticles(float alpha) {

@@ -8,27 +8,14 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init>
-EngineParticleSystemQuad* make(Init init) {
-    auto* system = new EngineParticleSystemQuad();
-    if (!init(system)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
-}
-
-}  // namespace
-
 EngineParticleSystemQuad* EngineParticleSystemQuad::create(const std::string& plistFile) {
-    return make([&](EngineParticleSystemQuad* s) { return s->initWithFile(plistFile); });
+    auto* system = new EngineParticleSystemQuad();
+    return autoreleasedOrNull(system, system->initWithFile(plistFile));
 }
 
 EngineParticleSystemQuad* EngineParticleSystemQuad::create(const EngineParticleConfig& config) {
-    return make([&](EngineParticleSystemQuad* s) { return s->initWithConfig(config); });
+    auto* system = new EngineParticleSystemQuad();
+    return autoreleasedOrNull(system, system->initWithConfig(config));
 }
 
 void EngineParticleSystemQuad::drawParticles(float alpha) {

@@ -10,6 +10,7 @@
 #include "engine/EngineImage.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineSprite.h"
+#include "engine/EngineTextureSize_private.h"
 
 namespace engine {
 
@@ -28,24 +29,11 @@ bool isRenderable(int format) {
     }
 }
 
-unsigned int nextPowerOfTwo(unsigned int v) {
-    unsigned int p = 1;
-    while (p < v && p < 0x80000000u) {
-        p <<= 1;
-    }
-    return p;
-}
-
 }  // namespace
 
 EngineRenderTexture* EngineRenderTexture::create(int width, int height, int pixelFormat) {
     auto* rt = new EngineRenderTexture();
-    if (!rt->initWithWidthAndHeight(width, height, pixelFormat)) {
-        rt->release();
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return autoreleasedOrNull(rt, rt->initWithWidthAndHeight(width, height, pixelFormat));
 }
 
 EngineRenderTexture::~EngineRenderTexture() {
@@ -67,7 +55,8 @@ bool EngineRenderTexture::initWithWidthAndHeight(int width, int height, int pixe
         return false;
     }
     if (!isRenderable(pixelFormat)) {
-        engineLog("EngineRenderTexture: %dx%d: pixel format %d cannot be drawn into", width, height, pixelFormat);
+        engineLog("EngineRenderTexture: %dx%d: pixel format %d cannot be drawn into", width, height,
+                  pixelFormat);
         return false;
     }
     if (!EngineGLInfo::supportsFramebufferObject()) {
@@ -77,11 +66,8 @@ bool EngineRenderTexture::initWithWidthAndHeight(int width, int height, int pixe
     float f = EngineDirector::sharedDirector()->getContentScaleFactor();
     pixelsWide_ = static_cast<unsigned int>(width * f);
     pixelsHigh_ = static_cast<unsigned int>(height * f);
-    unsigned int tw = pixelsWide_, th = pixelsHigh_;
-    if (!EngineGLInfo::supportsNPOT()) {
-        tw = nextPowerOfTwo(tw);
-        th = nextPowerOfTwo(th);
-    }
+    unsigned int tw = 0, th = 0;
+    detail::textureSizeFor(pixelsWide_, pixelsHigh_, tw, th);
     texture_ = new EngineTexture();
     EngineSize content(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_));
     if (!texture_->initWithData(nullptr, pixelFormat, tw, th, content)) {
@@ -94,7 +80,8 @@ bool EngineRenderTexture::initWithWidthAndHeight(int width, int height, int pixe
         return false;
     }
     clear(0, 0, 0, 0);
-    sprite_ = EngineSprite::createWithTexture(texture_, EngineRect(EnginePoint(), texture_->getContentSize()));
+    sprite_ = EngineSprite::createWithTexture(
+        texture_, EngineRect(EnginePoint(), texture_->getContentSize()));
     if (sprite_ == nullptr) {
         return false;
     }
@@ -109,7 +96,8 @@ bool EngineRenderTexture::ensureFramebuffer() {
     if (texture_ == nullptr || texture_->getName() == 0 || !fb.available()) {
         return false;
     }
-    if (framebuffer_ != 0 && framebufferGeneration_ == generation && attachedName_ == texture_->getName()) {
+    if (framebuffer_ != 0 && framebufferGeneration_ == generation &&
+        attachedName_ == texture_->getName()) {
         return true;
     }
     if (framebuffer_ != 0 && framebufferGeneration_ == generation) {
@@ -122,12 +110,13 @@ bool EngineRenderTexture::ensureFramebuffer() {
     GLuint name = 0;
     fb.genFramebuffers(1, &name);
     fb.bindFramebuffer(GL_FRAMEBUFFER_OES, name);
-    fb.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture_->getName(), 0);
+    fb.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                            texture_->getName(), 0);
     GLenum status = fb.checkFramebufferStatus(GL_FRAMEBUFFER_OES);
     fb.bindFramebuffer(GL_FRAMEBUFFER_OES, previous);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
-        engineLog("EngineRenderTexture: %ux%u: the framebuffer is incomplete (status 0x%x)", pixelsWide_, pixelsHigh_,
-                  status);
+        engineLog("EngineRenderTexture: %ux%u: the framebuffer is incomplete (status 0x%x)",
+                  pixelsWide_, pixelsHigh_, status);
         fb.deleteFramebuffers(1, &name);
         return false;
     }
@@ -139,7 +128,8 @@ bool EngineRenderTexture::ensureFramebuffer() {
 
 void EngineRenderTexture::begin() {
     if (drawing_) {
-        engineLog("EngineRenderTexture: %ux%u: begin() while already drawing; ignored", pixelsWide_, pixelsHigh_);
+        engineLog("EngineRenderTexture: %ux%u: begin() while already drawing; ignored", pixelsWide_,
+                  pixelsHigh_);
         return;
     }
     if (!ensureFramebuffer()) {
@@ -205,14 +195,11 @@ EngineImage* EngineRenderTexture::newImage() {
         return nullptr;
     }
     std::vector<uint8_t> pixels(static_cast<std::size_t>(pixelsWide_) * pixelsHigh_ * 4);
-    GLuint previous = glext::currentFramebuffer();
-    glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(pixelsWide_), static_cast<GLsizei>(pixelsHigh_), GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
-    glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, previous);
+    glext::readPixels(framebuffer_, 0, 0, static_cast<int>(pixelsWide_),
+                      static_cast<int>(pixelsHigh_), pixels.data());
     auto* image = new EngineImage();
-    if (!image->initWithGLPixels(pixels.data(), static_cast<int>(pixelsWide_), static_cast<int>(pixelsHigh_), true)) {
+    if (!image->initWithGLPixels(pixels.data(), static_cast<int>(pixelsWide_),
+                                 static_cast<int>(pixelsHigh_), true)) {
         image->release();
         return nullptr;
     }
@@ -224,7 +211,8 @@ bool EngineRenderTexture::saveToFile(const std::string& path) {
         engineLog("EngineRenderTexture: (empty path): nowhere to save");
         return false;
     }
-    std::string full = path[0] == '/' ? path : EngineFileUtils::sharedFileUtils()->getWritablePath() + path;
+    std::string full =
+        path[0] == '/' ? path : EngineFileUtils::sharedFileUtils()->getWritablePath() + path;
     EngineImage* image = newImage();
     if (image == nullptr) {
         engineLog("EngineRenderTexture: %s: cannot read the pixels back", full.c_str());

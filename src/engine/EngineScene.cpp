@@ -6,12 +6,7 @@ namespace engine {
 
 EngineScene* EngineScene::node() {
     auto* scene = new EngineScene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleasedOrNull(scene, scene->init());
 }
 
 bool EngineScene::init() {

@@ -8,17 +8,8 @@ EngineScriptEngineManager* EngineScriptEngineManager::sharedManager() {
 }
 
 void EngineScriptEngineManager::setScriptEngine(EngineScriptEngineProtocol* engine) {
-    if (engine == engine_) {
-        return;
-    }
-    if (engine != nullptr) {
-        engine->retain();
-    }
-    EngineScriptEngineProtocol* old = engine_;
-    engine_ = engine;  // cleared first: the old engine's own destruction must not call itself
-    if (old != nullptr) {
-        old->release();
-    }
+    // The slot changes first: the old engine's own destruction must not call itself.
+    assignRetained(engine_, engine);
 }
 
 }  // namespace engine

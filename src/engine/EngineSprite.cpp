@@ -17,15 +17,6 @@ namespace engine {
 
 namespace {
 
-EngineSprite* finish(EngineSprite* sprite, bool ok) {
-    if (!ok) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 EngineRect wholeTexture(EngineTexture* texture) {
     return texture != nullptr ? EngineRect(EnginePoint(), texture->getContentSize()) : EngineRect();
 }
@@ -34,12 +25,12 @@ EngineRect wholeTexture(EngineTexture* texture) {
 
 EngineSprite* EngineSprite::create() {
     auto* s = new EngineSprite();
-    return finish(s, s->init());
+    return autoreleasedOrNull(s, s->init());
 }
 
 EngineSprite* EngineSprite::create(const std::string& file) {
     auto* s = new EngineSprite();
-    return finish(s, s->initWithFile(file));
+    return autoreleasedOrNull(s, s->initWithFile(file));
 }
 
 EngineSprite* EngineSprite::create(const std::string& file, const EngineRect& rect) {
@@ -48,7 +39,7 @@ EngineSprite* EngineSprite::create(const std::string& file, const EngineRect& re
         return nullptr;
     }
     auto* s = new EngineSprite();
-    return finish(s, s->initWithTexture(texture, rect));
+    return autoreleasedOrNull(s, s->initWithTexture(texture, rect));
 }
 
 EngineSprite* EngineSprite::createWithTexture(EngineTexture* texture) {
@@ -60,16 +51,17 @@ EngineSprite* EngineSprite::createWithTexture(EngineTexture* texture, const Engi
         return nullptr;
     }
     auto* s = new EngineSprite();
-    return finish(s, s->initWithTexture(texture, rect));
+    return autoreleasedOrNull(s, s->initWithTexture(texture, rect));
 }
 
 EngineSprite* EngineSprite::createWithSpriteFrame(EngineSpriteFrame* frame) {
     auto* s = new EngineSprite();
-    return finish(s, s->initWithSpriteFrame(frame));
+    return autoreleasedOrNull(s, s->initWithSpriteFrame(frame));
 }
 
 EngineSprite* EngineSprite::createWithSpriteFrameName(const std::string& name) {
-    EngineSpriteFrame* frame = EngineSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+    EngineSpriteFrame* frame =
+        EngineSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
     if (frame == nullptr) {
         engineLog("EngineSprite: %s: no sprite frame of that name", name.c_str());
         return nullptr;
@@ -77,7 +69,9 @@ EngineSprite* EngineSprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-EngineSprite::EngineSprite() { blendFunc_ = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
+EngineSprite::EngineSprite() {
+    blendFunc_ = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
 
 EngineSprite::~EngineSprite() {
     if (texture_ != nullptr) {
@@ -85,7 +79,9 @@ EngineSprite::~EngineSprite() {
     }
 }
 
-bool EngineSprite::init() { return initWithTexture(nullptr, EngineRect()); }
+bool EngineSprite::init() {
+    return initWithTexture(nullptr, EngineRect());
+}
 
 bool EngineSprite::initWithTexture(EngineTexture* texture, const EngineRect& rect, bool rotated) {
     setAnchorPoint(EnginePoint(0.5f, 0.5f));
@@ -119,13 +115,7 @@ void EngineSprite::setTexture(EngineTexture* texture) {
     if (texture == texture_) {
         return;
     }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
+    assignRetained(texture_, texture);
     bool premultiplied = texture != nullptr && texture->hasPremultipliedAlpha();
     opacityModifyRGB_ = premultiplied;
     blendFunc_ = premultiplied ? EngineBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}
@@ -133,9 +123,12 @@ void EngineSprite::setTexture(EngineTexture* texture) {
     updateTextureCoords();
 }
 
-void EngineSprite::setTextureRect(const EngineRect& rect) { setTextureRect(rect, false, rect.size); }
+void EngineSprite::setTextureRect(const EngineRect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
-void EngineSprite::setTextureRect(const EngineRect& rect, bool rotated, const EngineSize& untrimmedSize) {
+void EngineSprite::setTextureRect(const EngineRect& rect, bool rotated,
+                                  const EngineSize& untrimmedSize) {
     rect_ = rect;
     rectRotated_ = rotated;
     setContentSize(untrimmedSize);
@@ -211,9 +204,11 @@ EngineSpriteFrame* EngineSprite::displayFrame() const {
         return nullptr;
     }
     float f = EngineDirector::sharedDirector()->getContentScaleFactor();
-    EngineRect px(rect_.origin.x * f, rect_.origin.y * f, rect_.size.width * f, rect_.size.height * f);
-    return EngineSpriteFrame::createWithPixels(texture_, px, rectRotated_, unflippedOffset_ * f,
-                                               EngineSize(contentSize_.width * f, contentSize_.height * f));
+    EngineRect px(rect_.origin.x * f, rect_.origin.y * f, rect_.size.width * f,
+                  rect_.size.height * f);
+    return EngineSpriteFrame::createWithPixels(
+        texture_, px, rectRotated_, unflippedOffset_ * f,
+        EngineSize(contentSize_.width * f, contentSize_.height * f));
 }
 
 void EngineSprite::setFlipX(bool flip) {

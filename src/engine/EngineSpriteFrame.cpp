@@ -11,30 +11,30 @@ EngineSpriteFrame* EngineSpriteFrame::create(EngineTexture* texture, const Engin
     return createWithPixels(texture, px, false, EnginePoint(), px.size);
 }
 
-EngineSpriteFrame* EngineSpriteFrame::createWithPixels(EngineTexture* texture, const EngineRect& rectInPixels,
-                                                       bool rotated, const EnginePoint& offsetInPixels,
+EngineSpriteFrame* EngineSpriteFrame::createWithPixels(EngineTexture* texture,
+                                                       const EngineRect& rectInPixels, bool rotated,
+                                                       const EnginePoint& offsetInPixels,
                                                        const EngineSize& originalSizeInPixels) {
     auto* frame = new EngineSpriteFrame();
-    if (!frame->initWithPixels(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels)) {
-        frame->release();
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return autoreleasedOrNull(frame, frame->initWithPixels(texture, rectInPixels, rotated,
+                                                           offsetInPixels, originalSizeInPixels));
 }
 
-EngineSpriteFrame::~EngineSpriteFrame() { setTexture(nullptr); }
+EngineSpriteFrame::~EngineSpriteFrame() {
+    setTexture(nullptr);
+}
 
-bool EngineSpriteFrame::initWithPixels(EngineTexture* texture, const EngineRect& rectInPixels, bool rotated,
-                                       const EnginePoint& offsetInPixels, const EngineSize& originalSizeInPixels) {
+bool EngineSpriteFrame::initWithPixels(EngineTexture* texture, const EngineRect& rectInPixels,
+                                       bool rotated, const EnginePoint& offsetInPixels,
+                                       const EngineSize& originalSizeInPixels) {
     if (texture == nullptr) {
         return false;
     }
     setTexture(texture);
     float f = EngineDirector::sharedDirector()->getContentScaleFactor();
     rectInPixels_ = rectInPixels;
-    rect_ = EngineRect(rectInPixels.origin.x / f, rectInPixels.origin.y / f, rectInPixels.size.width / f,
-                       rectInPixels.size.height / f);
+    rect_ = EngineRect(rectInPixels.origin.x / f, rectInPixels.origin.y / f,
+                       rectInPixels.size.width / f, rectInPixels.size.height / f);
     rotated_ = rotated;
     offsetInPixels_ = offsetInPixels;
     offset_ = offsetInPixels * (1.0f / f);
@@ -44,13 +44,7 @@ bool EngineSpriteFrame::initWithPixels(EngineTexture* texture, const EngineRect&
 }
 
 void EngineSpriteFrame::setTexture(EngineTexture* texture) {
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
+    assignRetained(texture_, texture);
 }
 
 }  // namespace engine

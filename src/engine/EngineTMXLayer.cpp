@@ -16,12 +16,7 @@ namespace engine {
 
 EngineTMXLayer* EngineTMXLayer::create(EngineTMXMapInfo* mapInfo, std::size_t index) {
     auto* layer = new EngineTMXLayer();
-    if (!layer->initWithMapInfo(mapInfo, index)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedOrNull(layer, layer->initWithMapInfo(mapInfo, index));
 }
 
 EngineTMXLayer::~EngineTMXLayer() {

@@ -360,23 +360,13 @@ uint32_t EngineTMXLayerInfo::gidAt(int x, int y) const {
 
 EngineTMXMapInfo* EngineTMXMapInfo::create(const std::string& tmxFile) {
     auto* info = new EngineTMXMapInfo();
-    if (!info->initWithTMXFile(tmxFile)) {
-        info->release();
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return autoreleasedOrNull(info, info->initWithTMXFile(tmxFile));
 }
 
 EngineTMXMapInfo* EngineTMXMapInfo::createWithXML(const std::string& xml,
                                                   const std::string& folder) {
     auto* info = new EngineTMXMapInfo();
-    if (!info->initWithXML(xml, folder, "<xml>")) {
-        info->release();
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return autoreleasedOrNull(info, info->initWithXML(xml, folder, "<xml>"));
 }
 
 bool EngineTMXMapInfo::initWithTMXFile(const std::string& tmxFile) {

@@ -16,12 +16,7 @@ const EngineTMXProperties& noProperties() {
 
 EngineTMXTiledMap* EngineTMXTiledMap::create(const std::string& tmxFile) {
     auto* map = new EngineTMXTiledMap();
-    if (!map->initWithTMXFile(tmxFile)) {
-        map->release();
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return autoreleasedOrNull(map, map->initWithTMXFile(tmxFile));
 }
 
 EngineTMXTiledMap::~EngineTMXTiledMap() {
@@ -40,11 +35,7 @@ bool EngineTMXTiledMap::initWithMapInfo(EngineTMXMapInfo* mapInfo) {
         return false;
     }
     removeAllChildrenWithCleanup(true);
-    mapInfo->retain();
-    if (mapInfo_ != nullptr) {
-        mapInfo_->release();
-    }
-    mapInfo_ = mapInfo;
+    assignRetained(mapInfo_, mapInfo);
     const float f = EngineDirector::sharedDirector()->getContentScaleFactor();
     const EngineSize& tiles = mapInfo->getMapSize();
     const EngineSize& tile = mapInfo->getTileSize();

@@ -4,30 +4,17 @@
 
 namespace engine {
 
-namespace {
-
-EngineTextField* finish(EngineTextField* field, bool ok) {
-    if (!ok) {
-        field->release();
-        return nullptr;
-    }
-    field->autorelease();
-    return field;
-}
-
-}  // namespace
-
 EngineTextField* EngineTextField::create(const std::string& placeHolder,
                                          const std::string& fontName, float fontSize) {
     auto* field = new EngineTextField();
-    return finish(field, field->initWithPlaceHolder(placeHolder, fontName, fontSize));
+    return autoreleasedOrNull(field, field->initWithPlaceHolder(placeHolder, fontName, fontSize));
 }
 
 EngineTextField* EngineTextField::create(const std::string& placeHolder,
                                          const EngineSize& dimensions, int alignment,
                                          const std::string& fontName, float fontSize) {
     auto* field = new EngineTextField();
-    return finish(
+    return autoreleasedOrNull(
         field, field->initWithPlaceHolder(placeHolder, dimensions, alignment, fontName, fontSize));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/EngineImage.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineTextureReloader.h"
+#include "engine/EngineTextureSize_private.h"
 
 namespace engine {
 
@@ -52,17 +53,13 @@ bool glFormatFor(int pixelFormat, GLenum& format, GLenum& type) {
     }
 }
 
-unsigned int nextPowerOfTwo(unsigned int v) {
-    unsigned int p = 1;
-    while (p < v && p < 0x80000000u) {
-        p <<= 1;
-    }
-    return p;
+uint8_t luminance(const uint8_t* p) {
+    return static_cast<uint8_t>((p[0] * 77 + p[1] * 151 + p[2] * 28) >> 8);
 }
 
-uint8_t luminance(const uint8_t* p) { return static_cast<uint8_t>((p[0] * 77 + p[1] * 151 + p[2] * 28) >> 8); }
-
-void store16(uint8_t* out, uint16_t v) { std::memcpy(out, &v, 2); }
+void store16(uint8_t* out, uint16_t v) {
+    std::memcpy(out, &v, 2);
+}
 
 }  // namespace
 
@@ -73,13 +70,16 @@ EngineTexture::~EngineTexture() {
 
 void EngineTexture::setDefaultAlphaPixelFormat(int pixelFormat) {
     if (bitsPerPixelForFormat(pixelFormat) == 0) {
-        engineLog("EngineTexture: %d: not a pixel format; the default stays %d", pixelFormat, defaultAlphaFormat());
+        engineLog("EngineTexture: %d: not a pixel format; the default stays %d", pixelFormat,
+                  defaultAlphaFormat());
         return;
     }
     defaultAlphaFormat() = pixelFormat;
 }
 
-int EngineTexture::getDefaultAlphaPixelFormat() { return defaultAlphaFormat(); }
+int EngineTexture::getDefaultAlphaPixelFormat() {
+    return defaultAlphaFormat();
+}
 
 int EngineTexture::bitsPerPixelForFormat(int pixelFormat) {
     switch (pixelFormat) {
@@ -100,7 +100,8 @@ int EngineTexture::bitsPerPixelForFormat(int pixelFormat) {
     }
 }
 
-bool EngineTexture::convertRGBA8888(const uint8_t* rgba, std::size_t pixelCount, int pixelFormat, uint8_t* out) {
+bool EngineTexture::convertRGBA8888(const uint8_t* rgba, std::size_t pixelCount, int pixelFormat,
+                                    uint8_t* out) {
     int bytes = bitsPerPixelForFormat(pixelFormat) / 8;
     if (bytes == 0) {
         return false;
@@ -117,7 +118,8 @@ bool EngineTexture::convertRGBA8888(const uint8_t* rgba, std::size_t pixelCount,
                 o[0] = p[0], o[1] = p[1], o[2] = p[2];
                 break;
             case kPixelFormatRGB565:
-                store16(o, static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)));
+                store16(o,
+                        static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)));
                 break;
             case kPixelFormatA8:
                 o[0] = p[3];
@@ -129,11 +131,12 @@ bool EngineTexture::convertRGBA8888(const uint8_t* rgba, std::size_t pixelCount,
                 o[0] = luminance(p), o[1] = p[3];
                 break;
             case kPixelFormatRGBA4444:
-                store16(o, static_cast<uint16_t>((p[0] >> 4) << 12 | (p[1] >> 4) << 8 | (p[2] >> 4) << 4 | (p[3] >> 4)));
+                store16(o, static_cast<uint16_t>((p[0] >> 4) << 12 | (p[1] >> 4) << 8 |
+                                                 (p[2] >> 4) << 4 | (p[3] >> 4)));
                 break;
             case kPixelFormatRGB5A1:
-                store16(o, static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 3) << 6 | (p[2] >> 3) << 1 |
-                                                 (p[3] > 0 ? 1 : 0)));
+                store16(o, static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 3) << 6 |
+                                                 (p[2] >> 3) << 1 | (p[3] > 0 ? 1 : 0)));
                 break;
         }
     }
@@ -150,13 +153,13 @@ bool EngineTexture::initWithData(const void* data, int pixelFormat, unsigned int
     if (!upload(data, pixelFormat, pixelsWide, pixelsHigh, contentSizeInPixels)) {
         return false;
     }
-    EngineTextureReloader::sharedReloader()->registerDataTexture(this, data, pixelFormat, pixelsWide, pixelsHigh,
-                                                                 contentSizeInPixels);
+    EngineTextureReloader::sharedReloader()->registerDataTexture(
+        this, data, pixelFormat, pixelsWide, pixelsHigh, contentSizeInPixels);
     return true;
 }
 
-bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixelsWide, unsigned int pixelsHigh,
-                           const EngineSize& contentSizeInPixels) {
+bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixelsWide,
+                           unsigned int pixelsHigh, const EngineSize& contentSizeInPixels) {
     GLenum format = 0, type = 0;
     if (!glFormatFor(pixelFormat, format, type)) {
         engineLog("EngineTexture: %d: not a pixel format", pixelFormat);
@@ -171,8 +174,8 @@ bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixel
         return false;
     }
     if (!EngineGLInfo::fitsMaxTextureSize(pixelsWide, pixelsHigh)) {
-        engineLog("EngineTexture: %ux%u: larger than the device's maximum texture size %d", pixelsWide, pixelsHigh,
-                  EngineGLInfo::getMaxTextureSize());
+        engineLog("EngineTexture: %ux%u: larger than the device's maximum texture size %d",
+                  pixelsWide, pixelsHigh, EngineGLInfo::getMaxTextureSize());
         return false;
     }
     deleteName();
@@ -190,8 +193,8 @@ bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixel
     GLenum error = glGetError();
     glBindTexture(GL_TEXTURE_2D, 0);
     if (name == 0 || error != GL_NO_ERROR) {
-        engineLog("EngineTexture: %ux%u format %d: the GL refused the texture (error 0x%x)", pixelsWide, pixelsHigh,
-                  pixelFormat, error);
+        engineLog("EngineTexture: %ux%u format %d: the GL refused the texture (error 0x%x)",
+                  pixelsWide, pixelsHigh, pixelFormat, error);
         if (name != 0) {
             glDeleteTextures(1, &name);
         }
@@ -214,8 +217,8 @@ bool EngineTexture::initWithImage(EngineImage* image) {
         return false;
     }
     premultipliedAlpha_ = image->isPremultipliedAlpha();
-    EngineTextureReloader::sharedReloader()->registerDataTexture(this, converted.data(), pixelFormat_, pixelsWide_,
-                                                                 pixelsHigh_, contentSizeInPixels_);
+    EngineTextureReloader::sharedReloader()->registerDataTexture(
+        this, converted.data(), pixelFormat_, pixelsWide_, pixelsHigh_, contentSizeInPixels_);
     return true;
 }
 
@@ -226,14 +229,11 @@ bool EngineTexture::uploadImage(EngineImage* image, std::vector<uint8_t>* conver
     }
     unsigned int w = static_cast<unsigned int>(image->getWidth());
     unsigned int h = static_cast<unsigned int>(image->getHeight());
-    unsigned int pw = w, ph = h;
-    if (!EngineGLInfo::supportsNPOT()) {
-        pw = nextPowerOfTwo(w);
-        ph = nextPowerOfTwo(h);
-    }
+    unsigned int pw = 0, ph = 0;
+    detail::textureSizeFor(w, h, pw, ph);
     if (!EngineGLInfo::fitsMaxTextureSize(pw, ph)) {
-        engineLog("EngineTexture: image %ux%u: larger than the device's maximum texture size %d", w, h,
-                  EngineGLInfo::getMaxTextureSize());
+        engineLog("EngineTexture: image %ux%u: larger than the device's maximum texture size %d", w,
+                  h, EngineGLInfo::getMaxTextureSize());
         return false;
     }
     int format = image->hasAlpha() ? defaultAlphaFormat() : kPixelFormatRGB888;
@@ -242,13 +242,15 @@ bool EngineTexture::uploadImage(EngineImage* image, std::vector<uint8_t>* conver
     if (pw != w || ph != h) {
         padded.assign(static_cast<std::size_t>(pw) * ph * 4, 0);
         for (unsigned int y = 0; y < h; ++y) {
-            std::memcpy(&padded[static_cast<std::size_t>(y) * pw * 4], rgba + static_cast<std::size_t>(y) * w * 4,
+            std::memcpy(&padded[static_cast<std::size_t>(y) * pw * 4],
+                        rgba + static_cast<std::size_t>(y) * w * 4,
                         static_cast<std::size_t>(w) * 4);
         }
         rgba = padded.data();
     }
     std::size_t count = static_cast<std::size_t>(pw) * ph;
-    std::vector<uint8_t> converted(count * static_cast<std::size_t>(bitsPerPixelForFormat(format) / 8));
+    std::vector<uint8_t> converted(count *
+                                   static_cast<std::size_t>(bitsPerPixelForFormat(format) / 8));
     convertRGBA8888(rgba, count, format, converted.data());
     EngineSize content(static_cast<float>(w), static_cast<float>(h));
     if (!upload(converted.data(), format, pw, ph, content)) {

@@ -10,6 +10,7 @@
 #include "engine/EngineTextRasterizer.h"
 #include "engine/EngineTexture.h"
 #include "engine/EngineTextureReloader.h"
+#include "engine/EngineTextureSize_private.h"
 
 namespace engine {
 
@@ -36,14 +37,6 @@ unsigned int toPixels(float points, float factor) {
     return px > 1e6f ? 1000000u : static_cast<unsigned int>(px);
 }
 
-unsigned int nextPowerOfTwo(unsigned int v) {
-    unsigned int p = 1;
-    while (p < v && p < 0x80000000u) {
-        p <<= 1;
-    }
-    return p;
-}
-
 // A8 pixels of the text, padded to powers of two when the GL needs it.
 bool renderRecipe(const TextRecipe& r, std::vector<uint8_t>& pixels, unsigned int& pw,
                   unsigned int& ph, EngineSize& content) {
@@ -65,12 +58,7 @@ bool renderRecipe(const TextRecipe& r, std::vector<uint8_t>& pixels, unsigned in
         bitmap.pixels.assign(static_cast<std::size_t>(r.width) * r.height, 0);
     }
     const unsigned int w = bitmap.width, h = bitmap.height;
-    pw = w;
-    ph = h;
-    if (!EngineGLInfo::supportsNPOT()) {
-        pw = nextPowerOfTwo(w);
-        ph = nextPowerOfTwo(h);
-    }
+    detail::textureSizeFor(w, h, pw, ph);
     if (pw == w && ph == h) {
         pixels.swap(bitmap.pixels);
     } else {

@@ -90,16 +90,18 @@ EngineWindowGLView* EngineWindowGLView::create(const std::string& title, int wid
     auto* view = new EngineWindowGLView();
     Impl& d = *view->impl_;
     setContextAttributes();
-    d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (d.window == nullptr) {
-        engineLog("EngineWindowGLView: %s: SDL: cannot open the window: %s", title.c_str(), SDL_GetError());
+        engineLog("EngineWindowGLView: %s: SDL: cannot open the window: %s", title.c_str(),
+                  SDL_GetError());
         delete view;
         return nullptr;
     }
     d.context = SDL_GL_CreateContext(d.window);
     if (d.context == nullptr) {
-        engineLog("EngineWindowGLView: %s: SDL: no GLES 1.1 context: %s", title.c_str(), SDL_GetError());
+        engineLog("EngineWindowGLView: %s: SDL: no GLES 1.1 context: %s", title.c_str(),
+                  SDL_GetError());
         delete view;
         return nullptr;
     }
@@ -131,7 +133,9 @@ EngineWindowGLView::~EngineWindowGLView() {
     }
 }
 
-bool EngineWindowGLView::isOpenGLReady() const { return impl_->context != nullptr; }
+bool EngineWindowGLView::isOpenGLReady() const {
+    return impl_->context != nullptr;
+}
 
 void EngineWindowGLView::swapBuffers() {
     if (impl_->context != nullptr) {
@@ -154,7 +158,9 @@ bool EngineWindowGLView::makeCurrent() {
     return true;
 }
 
-bool EngineWindowGLView::windowShouldClose() const { return impl_->closeRequested; }
+bool EngineWindowGLView::windowShouldClose() const {
+    return impl_->closeRequested;
+}
 
 void EngineWindowGLView::setIMEKeyboardState(bool open) {
     impl_->imeOpen = open;
@@ -165,7 +171,9 @@ void EngineWindowGLView::setIMEKeyboardState(bool open) {
     }
 }
 
-bool EngineWindowGLView::isIMEKeyboardOpen() const { return impl_->imeOpen; }
+bool EngineWindowGLView::isIMEKeyboardOpen() const {
+    return impl_->imeOpen;
+}
 
 void EngineWindowGLView::setTextInputHandler(std::function<void(const std::string&)> handler) {
     impl_->textHandler = std::move(handler);
@@ -182,7 +190,9 @@ void EngineWindowGLView::pollEvents() {
     }
 }
 
-unsigned int EngineWindowGLView::getWindowID() const { return SDL_GetWindowID(impl_->window); }
+unsigned int EngineWindowGLView::getWindowID() const {
+    return SDL_GetWindowID(impl_->window);
+}
 
 void EngineWindowGLView::handleEvent(const SDL_Event& e) {
     Impl& d = *impl_;
@@ -215,13 +225,15 @@ void EngineWindowGLView::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (d.mouseDown && e.motion.windowID == windowId && e.motion.which != SDL_TOUCH_MOUSEID) {
+            if (d.mouseDown && e.motion.windowID == windowId &&
+                e.motion.which != SDL_TOUCH_MOUSEID) {
                 d.toFrame(e.motion.x, e.motion.y, x, y);
                 touches->handleTouchesMove(1, &id, &x, &y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (d.mouseDown && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            if (d.mouseDown && e.button.which != SDL_TOUCH_MOUSEID &&
+                e.button.button == SDL_BUTTON_LEFT) {
                 d.mouseDown = false;
                 d.toFrame(e.button.x, e.button.y, x, y);
                 touches->handleTouchesEnd(1, &id, &x, &y);
@@ -274,23 +286,16 @@ void EngineWindowGLView::handleEvent(const SDL_Event& e) {
     }
 }
 
-bool EngineWindowGLView::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out) {
+bool EngineWindowGLView::readPixels(int x, int y, int width, int height,
+                                    std::vector<uint8_t>& out) {
     out.clear();
     const EngineSize& frame = getFrameSize();
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > static_cast<int>(frame.width) ||
         y + height > static_cast<int>(frame.height) || !makeCurrent()) {
         return false;
     }
-    GLuint bound = glext::currentFramebuffer();
-    if (bound != 0) {
-        glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
-    }
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    if (bound != 0) {
-        glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, bound);
-    }
+    glext::readPixels(0, x, y, width, height, out.data());
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "framework/AbstractPopup.h"
 
 #include "engine/EngineTouchDispatcher.h"
-#include "framework/PopupLayer.h"
 
 namespace velk {
 
@@ -27,11 +26,7 @@ void AbstractPopup::setCloseListener(engine::EngineObject* target,
 }
 
 void AbstractPopup::removeFromParentAndCleanup(bool cleanup) {
-    auto* layer = dynamic_cast<PopupLayer*>(getParent());
-    if (layer != nullptr && layer->isShown(this)) {
-        layer->removePopup(this);
-        return;
-    }
+    // The parent's removeChild is virtual: a PopupLayer updates its stack there.
     engine::EngineNode::removeFromParentAndCleanup(cleanup);
 }
 

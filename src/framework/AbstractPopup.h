@@ -28,8 +28,7 @@ class AbstractPopup : public engine::EngineLayer, public ZrHaveEventDispatcher {
     /// The target is not retained.
     virtual void setCloseListener(engine::EngineObject* target,
                                   engine::EngineSelectorCallFuncO selector);
-    /// A popup that a PopupLayer shows leaves through the layer, so the layer's order stays
-    /// right; any other parent removes it directly.
+    /// Leaves the parent; a PopupLayer that shows it takes it off its stack on the way.
     virtual void removeFromParentAndCleanup(bool cleanup);
 
     engine::EngineObject* getCloseListenerTarget() const { return closeTarget; }

@@ -57,13 +57,7 @@ void AbstractPopupMediator::closePopup(engine::EngineObject* /*sender*/) {
 }
 
 void AbstractPopupMediator::setData(BaseEventData* newData) {
-    if (newData != nullptr) {
-        newData->retain();
-    }
-    if (data != nullptr) {
-        data->release();
-    }
-    data = newData;
+    engine::assignRetained(data, newData);
 }
 
 void AbstractPopupMediator::setData(int /*value*/) {}

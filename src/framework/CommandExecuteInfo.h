@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/ZrEvent.h"
@@ -12,10 +13,12 @@ class IZrCommandMap;
 /// event to a new command of the mapped class.
 class CommandExecuteInfo : public engine::EngineObject {
   public:
-    /// The map is not retained: it owns this record.
-    CommandExecuteInfo(std::string className, bool oneShot, IZrCommandMap* commandMap);
+    /// The map is not retained: it owns this record. mapAlive turns false when the map is
+    /// destroyed, which a dispatch still holding this record can outlast.
+    CommandExecuteInfo(std::string className, bool oneShot, IZrCommandMap* commandMap,
+                       std::shared_ptr<const bool> mapAlive);
 
-    /// The native listener: routeEventToCommand on the owning map.
+    /// The native listener: routeEventToCommand on the owning map, nothing once it is gone.
     void lisCallback(ZrEvent* event);
 
     const std::string& getClassName() const { return className; }
@@ -27,6 +30,7 @@ class CommandExecuteInfo : public engine::EngineObject {
     std::string className;
     bool oneShot;
     IZrCommandMap* commandMap;
+    std::shared_ptr<const bool> mapAlive;
 };
 
 }  // namespace velk

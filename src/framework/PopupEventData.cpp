@@ -12,13 +12,7 @@ PopupEventData::~PopupEventData() {
 
 void PopupEventData::setData(const std::string& name, BaseEventData* data, int newPriority) {
     popupName = name;
-    if (data != nullptr) {
-        data->retain();
-    }
-    if (eventData != nullptr) {
-        eventData->release();
-    }
-    eventData = data;
+    engine::assignRetained(eventData, data);
     priority = newPriority;
 }
 

@@ -18,12 +18,7 @@ bool contains(const std::vector<AbstractPopup*>& list, AbstractPopup* popup) {
 
 PopupLayer* PopupLayer::node() {
     auto* layer = new PopupLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
 }
 
 PopupLayer::~PopupLayer() {
@@ -61,14 +56,42 @@ void PopupLayer::showPopup(AbstractPopup* popup) {
 }
 
 void PopupLayer::removePopup(AbstractPopup* popup) {
-    auto it = std::find(shownPopups.begin(), shownPopups.end(), popup);
-    if (it == shownPopups.end()) {
-        return;
+    takeOffShownPopup(popup, true);
+}
+
+void PopupLayer::removeChild(engine::EngineNode* child, bool cleanup) {
+    if (!takeOffShownPopup(child, cleanup)) {
+        engine::EngineNode::removeChild(child, cleanup);
     }
+}
+
+void PopupLayer::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<AbstractPopup*> leaving;
+    leaving.swap(shownPopups);
+    engine::EngineNode::removeAllChildrenWithCleanup(cleanup);
+    // A popup shown while the children were leaving (from an onExit) left with them.
+    leaving.insert(leaving.end(), shownPopups.begin(), shownPopups.end());
+    shownPopups.clear();
+    for (AbstractPopup* popup : leaving) {
+        popup->release();
+    }
+    checkPopupShow();
+}
+
+bool PopupLayer::takeOffShownPopup(engine::EngineNode* child, bool cleanup) {
+    auto it = std::find_if(shownPopups.begin(), shownPopups.end(), [child](AbstractPopup* p) {
+        return static_cast<engine::EngineNode*>(p) == child;
+    });
+    if (it == shownPopups.end()) {
+        return false;
+    }
+    AbstractPopup* popup = *it;
+    // Out of the list first: what runs on its exit may close it again.
     shownPopups.erase(it);
-    removeChild(popup, true);
+    engine::EngineNode::removeChild(popup, cleanup);
     popup->release();
     checkPopupShow();
+    return true;
 }
 
 void PopupLayer::checkPopupShow() {

@@ -24,6 +24,11 @@ class PopupLayer : public engine::EngineNode {
     virtual void showPopup(AbstractPopup* popup);
     /// Takes a shown popup off the layer; a popup that is not shown is left as it is.
     virtual void removePopup(AbstractPopup* popup);
+    /// However a shown popup leaves the layer (removeChild, removeChildByTag, the popup's
+    /// removeFromParentAndCleanup, removing every child), the layer lets go of it and lets
+    /// the next waiting popup appear.
+    void removeChild(engine::EngineNode* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup = true) override;
     virtual void checkPopupShow();
     virtual bool getOriginAtCenter() { return originAtCenter; }
     /// When false (the default) a popup is placed at the middle of the window as it appears.
@@ -39,6 +44,9 @@ class PopupLayer : public engine::EngineNode {
     static bool sortFunc(AbstractPopup* a, AbstractPopup* b);
 
   private:
+    /// False when the child is not a shown popup.
+    bool takeOffShownPopup(engine::EngineNode* child, bool cleanup);
+
     bool originAtCenter = false;
     std::vector<AbstractPopup*> pendingPopups;
     std::vector<AbstractPopup*> shownPopups;

@@ -14,6 +14,22 @@ void releaseHandles(int targetHandle, int functionHandle) {
     }
 }
 
+// One node of a running dispatch and the reference the dispatch holds on its target.
+struct SnapshotEntry {
+    EventListenerNode* node;
+    engine::EngineObject* heldTarget;
+};
+
+// A node removed during the dispatch is still called by it, while its owner may already have
+// released the target; an object already inside its destructor is left alone.
+engine::EngineObject* holdTarget(EventListenerNode* node) {
+    if (node->isScriptListener() || node->target->retainCount() == 0) {
+        return nullptr;
+    }
+    node->target->retain();
+    return node->target;
+}
+
 }  // namespace
 
 ZrBaseEventDispatcher::ZrBaseEventDispatcher() : dispatchTarget(this), dispatchTargetId(uniqueId) {}
@@ -168,12 +184,15 @@ int ZrBaseEventDispatcher::dispatchEvent(ZrEvent* event) {
     event->retain();
     event->pTargert = dispatchTarget;
 
-    std::vector<EventListenerNode*> snapshot(it->second);
-    for (EventListenerNode* node : snapshot) {
+    std::vector<SnapshotEntry> snapshot;
+    snapshot.reserve(it->second.size());
+    for (EventListenerNode* node : it->second) {
         node->listenerState = EventListenerNode::kDispatching;
         ++node->dispatchDepth;
+        snapshot.push_back({node, holdTarget(node)});
     }
-    for (EventListenerNode* node : snapshot) {
+    for (const SnapshotEntry& entry : snapshot) {
+        EventListenerNode* node = entry.node;
         if (!event->isStopImmediatePropagation) {
             callListener(node, event);
         }
@@ -183,6 +202,10 @@ int ZrBaseEventDispatcher::dispatchEvent(ZrEvent* event) {
             } else {
                 node->listenerState = EventListenerNode::kIdle;
             }
+        }
+        // May end the target, whose destructor may remove listeners of this dispatcher.
+        if (entry.heldTarget != nullptr) {
+            entry.heldTarget->release();
         }
     }
 

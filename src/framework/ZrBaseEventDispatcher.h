@@ -10,7 +10,9 @@ namespace velk {
 
 /// The dispatcher of the framework: ordered listener lists per type, the target check, and a
 /// dispatch over a snapshot of the list, so listeners may add and remove listeners, release
-/// the dispatcher's owners or dispatch again while it runs.
+/// the dispatcher's owners or dispatch again while it runs. The snapshot holds a reference to
+/// the target of every native listener in it, so a listener removed and released by an
+/// earlier one is still whole when this dispatch calls it.
 ///
 /// A dispatcher made for a target object (see ZrObjectEventDispathcerCenter) works only while
 /// the per-object dispatcher map holds an entry for that target; afterwards every operation

@@ -20,13 +20,7 @@ void ZrCommand::sysInject() {
 }
 
 void ZrCommand::autoInit(ZrEvent* newEvent) {
-    if (newEvent != nullptr) {
-        newEvent->retain();
-    }
-    if (event != nullptr) {
-        event->release();
-    }
-    event = newEvent;
+    engine::assignRetained(event, newEvent);
 }
 
 void ZrCommand::autoExecute() {

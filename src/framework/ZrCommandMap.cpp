@@ -24,6 +24,9 @@ ZrCommandMap::ZrCommandMap(IZrEventDispatcher* dispatcher, IZrInjector* injector
 }
 
 ZrCommandMap::~ZrCommandMap() {
+    // A dispatch running now may still hold records unmapped earlier (its snapshot keeps
+    // them alive): they must not route into this map once it is gone.
+    *alive = false;
     unmapEvents();
     if (dispatcher != nullptr) {
         dispatcher->release();
@@ -65,7 +68,7 @@ void ZrCommandMap::mapEvent(int type, const std::string& className, bool oneShot
         it->second->setOneShot(oneShot);
         return;
     }
-    auto* info = new CommandExecuteInfo(className, oneShot, this);  // the table's reference
+    auto* info = new CommandExecuteInfo(className, oneShot, this, alive);  // the table's reference
     byClass.emplace(className, info);
     dispatcher->addEventListener(type, info, routeSelector(), 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/IZrCommandMap.h"
@@ -37,6 +38,7 @@ class ZrCommandMap : public IZrCommandMap {
     std::map<int, std::map<std::string, CommandExecuteInfo*>> eventTypeMap;
     IZrEventDispatcher* dispatcher;
     IZrInjector* injector;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);  // shared with the records
 };
 
 }  // namespace velk

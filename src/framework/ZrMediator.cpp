@@ -19,13 +19,7 @@ void ZrMediator::sysInject() {
 }
 
 void ZrMediator::injevtView(engine::EngineObject* newView) {
-    if (newView != nullptr) {
-        newView->retain();
-    }
-    if (view != nullptr) {
-        view->release();
-    }
-    view = newView;
+    engine::assignRetained(view, newView);
 }
 
 engine::EngineObject* ZrMediator::getView() {

@@ -14,12 +14,7 @@ using engine::EngineRect;
 
 IsoLayer* IsoLayer::create() {
     auto* layer = new IsoLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
 }
 
 IsoLayer::~IsoLayer() {

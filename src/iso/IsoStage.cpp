@@ -10,12 +10,7 @@ using engine::EnginePoint;
 
 IsoStage* IsoStage::create(int width, int height) {
     auto* stage = new IsoStage();
-    if (!stage->init(width, height)) {
-        stage->release();
-        return nullptr;
-    }
-    stage->autorelease();
-    return stage;
+    return engine::autoreleasedOrNull(stage, stage->init(width, height));
 }
 
 IsoStage::~IsoStage() {

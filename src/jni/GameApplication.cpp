@@ -1,5 +1,8 @@
 #include "jni/GameApplication.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/AppInformation.h"
 #include "app/BuildConfig.h"
 #include "app/DesignSize.h"
@@ -204,7 +207,11 @@ void GameApplication::findExternalStorage() {
         return;
     }
     const std::string assets = root + "/.com.halvane.qlm/release/";
-    if (velk::ZrFileUtils::fileExists(assets.c_str(), -1, nullptr) == 1) {
+    // fileExists cannot seek to the end of a folder on every file system (tmpfs refuses): the
+    // folder test keeps an existing folder from counting as a first creation on each start.
+    std::error_code ec;
+    if (velk::ZrFileUtils::fileExists(assets.c_str(), -1, nullptr) == 1 ||
+        std::filesystem::is_directory(assets, ec)) {
         info->setValue("external_storage_path", root);
         info->setValue("external_asset_path", assets);
         return;

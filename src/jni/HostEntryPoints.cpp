@@ -1,10 +1,32 @@
 #include "jni/HostEntryPoints.h"
 
 #include "app/AppInformation.h"
+#include "app/ZrJavaHost.h"
 #include "engine/EngineDirector.h"
+#include "engine/EngineFileUtils.h"
 #include "engine/EngineKeypadDispatcher.h"
+#include "engine/EngineMessageBox.h"
 #include "jni/GameApplication.h"
 #include "script/ScriptHost.h"
+
+void HostEntryPoints::setPaths(const std::string& packageRoot, const std::string& writablePath) {
+    engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
+    files->setPackageRoot(packageRoot);
+    files->setWritablePath(writablePath);
+    if (AppInformation::hasInstance()) {
+        AppInformation::getInstance()->derivePathsFromEngine();
+    }
+}
+
+void HostEntryPoints::showMessageBoxesThroughHost(bool on) {
+    if (!on) {
+        engine::EngineMessageBox::setHandler(nullptr);
+        return;
+    }
+    engine::EngineMessageBox::setHandler([](const std::string& text, const std::string& title) {
+        ZrJavaHost::instance().alert(title.c_str(), text.c_str());
+    });
+}
 
 void HostEntryPoints::executeFunctionByHandler(int handler) {
     if (ScriptHost* host = ScriptHost::registeredHost()) {

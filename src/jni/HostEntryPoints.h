@@ -6,6 +6,13 @@
 /// the desktop player both come through here. GL thread only.
 class HostEntryPoints {
   public:
+    /// Where the package's files are and where the game may write. The settings store fixes
+    /// its paths when it is first built, which another native may do earlier: it takes these.
+    static void setPaths(const std::string& packageRoot, const std::string& writablePath);
+    /// On: the engine's message boxes (the settings store's, the resource resolver's) become
+    /// the installed Java host's alert(title, text), a dialog on the device and a line on the
+    /// player's terminal; the host is looked up for each box. Off: the engine logs them again.
+    static void showMessageBoxesThroughHost(bool on);
     /// Calls the script function held under the handle with no arguments.
     static void executeFunctionByHandler(int handler);
     /// Calls it with one text argument (an entered input, a button's text).

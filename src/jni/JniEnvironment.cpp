@@ -6,6 +6,7 @@
 
 #include "app/ZrJavaHost.h"
 #include "engine/EngineLog.h"
+#include "jni/HostEntryPoints.h"
 #include "jni/JniJavaHost.h"
 
 namespace {
@@ -29,6 +30,7 @@ thread_local AttachedThread t_attached;
 void JniEnvironment::setJavaVM(JavaVM* vm) {
     g_vm.store(vm);
     ZrJavaHost::setInstance(vm != nullptr ? &JniJavaHost::shared() : nullptr);
+    HostEntryPoints::showMessageBoxesThroughHost(vm != nullptr);
 }
 
 JavaVM* JniEnvironment::getJavaVM() {

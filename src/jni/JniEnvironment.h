@@ -20,8 +20,9 @@ class JniEnvironment {
     static constexpr int kJniVersion = 0x00010004;
 
     /// Records the VM (call it from JNI_OnLoad) and installs the JNI Java host
-    /// (ZrJavaHost::setInstance), so that every later host call goes to the Java classes.
-    /// Null forgets the VM and puts back the host that has nothing.
+    /// (ZrJavaHost::setInstance), so that every later host call goes to the Java classes and
+    /// the engine's message boxes become its alerts. Null forgets the VM and puts back the
+    /// host that has nothing and the logged message boxes.
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
     /// The calling thread's JNIEnv; a thread the VM does not know yet is attached (and

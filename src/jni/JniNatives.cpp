@@ -8,7 +8,6 @@
 #include "app/HostContextGLView.h"
 #include "engine/EngineAccelerometer.h"
 #include "engine/EngineDirector.h"
-#include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
 #include "engine/EngineIMEDispatcher.h"
 #include "engine/EngineLog.h"
@@ -58,6 +57,31 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
     return true;
 }
 
+// One of the touch dispatcher's handlers (begin, move, end, cancel).
+using TouchHandler = void (engine::EngineTouchDispatcher::*)(int, const int[], const float[],
+                                                             const float[]);
+
+// A single touch, as the host reports begin and end.
+void dispatchTouch(TouchHandler handler, jint id, jfloat x, jfloat y) {
+    int ids[1] = {id};
+    float xs[1] = {x};
+    float ys[1] = {y};
+    (engine::EngineTouchDispatcher::sharedDispatcher()->*handler)(1, ids, xs, ys);
+}
+
+// Several touches in parallel arrays, as the host reports move and cancel; nothing for
+// arrays that do not match or are empty.
+void dispatchTouches(TouchHandler handler, JNIEnv* env, jintArray ids, jfloatArray xs,
+                     jfloatArray ys) {
+    std::vector<int> i;
+    std::vector<float> x;
+    std::vector<float> y;
+    if (readTouches(env, ids, xs, ys, i, x, y) && !i.empty()) {
+        (engine::EngineTouchDispatcher::sharedDispatcher()->*handler)(static_cast<int>(i.size()),
+                                                                      i.data(), x.data(), y.data());
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -73,9 +97,8 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeSetPaths(JNIEnv* env, jobject,
                                                                         jstring packageRoot,
                                                                         jstring writablePath) {
-    engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
-    files->setPackageRoot(JniStrings::toUtf8(env, packageRoot));
-    files->setWritablePath(JniStrings::toUtf8(env, writablePath));
+    HostEntryPoints::setPaths(JniStrings::toUtf8(env, packageRoot),
+                              JniStrings::toUtf8(env, writablePath));
 }
 
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeInit(JNIEnv*, jobject, jint width,
@@ -100,44 +123,26 @@ JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeRender(JNIEnv*, j
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeTouchesBegin(JNIEnv*, jobject,
                                                                             jint id, jfloat x,
                                                                             jfloat y) {
-    int ids[1] = {id};
-    float xs[1] = {x};
-    float ys[1] = {y};
-    engine::EngineTouchDispatcher::sharedDispatcher()->handleTouchesBegin(1, ids, xs, ys);
+    dispatchTouch(&engine::EngineTouchDispatcher::handleTouchesBegin, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeTouchesMove(JNIEnv* env, jobject,
                                                                            jintArray ids,
                                                                            jfloatArray xs,
                                                                            jfloatArray ys) {
-    std::vector<int> i;
-    std::vector<float> x;
-    std::vector<float> y;
-    if (readTouches(env, ids, xs, ys, i, x, y) && !i.empty()) {
-        engine::EngineTouchDispatcher::sharedDispatcher()->handleTouchesMove(
-            static_cast<int>(i.size()), i.data(), x.data(), y.data());
-    }
+    dispatchTouches(&engine::EngineTouchDispatcher::handleTouchesMove, env, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                           jfloat x, jfloat y) {
-    int ids[1] = {id};
-    float xs[1] = {x};
-    float ys[1] = {y};
-    engine::EngineTouchDispatcher::sharedDispatcher()->handleTouchesEnd(1, ids, xs, ys);
+    dispatchTouch(&engine::EngineTouchDispatcher::handleTouchesEnd, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeTouchesCancel(JNIEnv* env, jobject,
                                                                              jintArray ids,
                                                                              jfloatArray xs,
                                                                              jfloatArray ys) {
-    std::vector<int> i;
-    std::vector<float> x;
-    std::vector<float> y;
-    if (readTouches(env, ids, xs, ys, i, x, y) && !i.empty()) {
-        engine::EngineTouchDispatcher::sharedDispatcher()->handleTouchesCancel(
-            static_cast<int>(i.size()), i.data(), x.data(), y.data());
-    }
+    dispatchTouches(&engine::EngineTouchDispatcher::handleTouchesCancel, env, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL Java_com_zrcore_engine_ZrRenderer_nativeOnPause(JNIEnv*, jobject) {

@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,21 +15,12 @@
 #include "app/AppInformation.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineMessageBox.h"
+#include "support/TestFiles.h"
 
 namespace apptest {
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zrtest::readFile;
+using zrtest::writeFile;
 
 inline bool exists(const std::string& path) {
     struct stat st;
@@ -83,11 +71,8 @@ inline std::string lit(const std::string& s) {
 class AppShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = std::string(ZR_TEST_BINARY_DIR) + "/apptest.XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/apptest.");
+        ASSERT_FALSE(root.empty());
         package = root + "/package/";
         data = root + "/data/";
         std::filesystem::create_directories(package);

@@ -243,15 +243,15 @@ TEST_F(DesktopHostTest, NestedShowsNeedAsManyHides) {
 }
 
 TEST(CmdLineParsTest, OutOfRangeIsEmpty) {
-    EXPECT_EQ(CmdLinePars::getCmdLineParCount(), 0);
-    EXPECT_EQ(CmdLinePars::getCmdLineParAt(0), "");
-    EXPECT_EQ(CmdLinePars::getCmdLineParAt(-1), "");
-    CmdLinePars::setCmdLinePars({"--dev", "game"});
-    EXPECT_EQ(CmdLinePars::getCmdLineParCount(), 2);
-    EXPECT_EQ(CmdLinePars::getCmdLineParAt(1), "game");
-    EXPECT_EQ(CmdLinePars::getCmdLineParAt(2), "");
-    CmdLinePars::setCmdLinePars({});
-    EXPECT_EQ(CmdLinePars::getCmdLineParAt(0), "");
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParCount(), 0);
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParAt(0), "");
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParAt(-1), "");
+    velk::CmdLinePars::setCmdLinePars({"--dev", "game"});
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParCount(), 2);
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParAt(1), "game");
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParAt(2), "");
+    velk::CmdLinePars::setCmdLinePars({});
+    EXPECT_EQ(velk::CmdLinePars::getCmdLineParAt(0), "");
 }
 
 TEST(RandomUtilsTest, SeedsAndRanges) {

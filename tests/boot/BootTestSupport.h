@@ -5,12 +5,10 @@
 // surface. Each test case runs in a process of its own, so the boot's singletons are new.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,14 +22,11 @@
 #include "jni/GameApplication.h"
 #include "script/LuaErrorReport.h"
 #include "script/ScriptHost.h"
+#include "support/TestFiles.h"
 
 namespace boottest {
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using zrtest::writeFile;
 
 inline bool isFolder(const std::string& path) {
     struct stat st;
@@ -46,11 +41,8 @@ inline const char* kRecordingMain =
 class BootTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = std::string(ZR_TEST_BINARY_DIR) + "/boottest.XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/boottest.");
+        ASSERT_FALSE(root.empty());
         package = root + "/package/";
         data = root + "/data/";
         storage = root + "/sdcard";

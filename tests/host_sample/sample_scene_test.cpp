@@ -10,6 +10,7 @@
 
 #include "engine/EngineImage.h"
 #include "support/GLTestContext.h"
+#include "support/TestFiles.h"
 
 using engine::EngineColor4B;
 using engine::EngineImage;
@@ -41,12 +42,9 @@ int runSample(const std::vector<std::string>& args) {
 class SampleSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zr-sample-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir_ = buf.data();
+        dir_ =
+            zrtest::makeTempDir((std::filesystem::temp_directory_path() / "zr-sample-").string());
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         std::error_code ec;

@@ -8,38 +8,24 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/EngineImage.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using zrtest::readFile;
+using zrtest::writeFile;
 
 class PlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = std::string(ZR_TEST_BINARY_DIR) + "/playertest.XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
-        root = buffer.data();
+        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/playertest.");
+        ASSERT_FALSE(root.empty());
         hello = std::string(ZR_EXAMPLES_DIR) + "/hello";
     }
 

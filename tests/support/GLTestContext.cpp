@@ -14,6 +14,7 @@
 #include "engine/EngineSpriteFrameCache.h"
 #include "engine/EngineTexture.h"
 #include "engine/EngineTextureCache.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -65,45 +66,46 @@ EngineColor4B GLTest::readPixel(int x, int y) const {
     return EngineColor4B{px[0], px[1], px[2], px[3]};
 }
 
-::testing::AssertionResult GLTest::pixelNear(int x, int y, const EngineColor4B& expected, int tolerance) const {
+::testing::AssertionResult GLTest::pixelNear(int x, int y, const EngineColor4B& expected,
+                                             int tolerance) const {
     EngineColor4B got = readPixel(x, y);
     auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (near(got.r, expected.r) && near(got.g, expected.g) && near(got.b, expected.b) && near(got.a, expected.a)) {
+    if (near(got.r, expected.r) && near(got.g, expected.g) && near(got.b, expected.b) &&
+        near(got.a, expected.a)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << toString(got) << ", expected "
-                                         << toString(expected) << " +-" << tolerance;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << toString(got) << ", expected "
+           << toString(expected) << " +-" << tolerance;
 }
 
-::testing::AssertionResult GLTest::rgbNear(int x, int y, const EngineColor4B& expected, int tolerance) const {
+::testing::AssertionResult GLTest::rgbNear(int x, int y, const EngineColor4B& expected,
+                                           int tolerance) const {
     EngineColor4B got = readPixel(x, y);
     return pixelNear(x, y, EngineColor4B{expected.r, expected.g, expected.b, got.a}, tolerance);
 }
 
 std::string GLTest::scratchDir() {
     if (scratch_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zr-render-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()) != nullptr) {
-            scratch_ = buf.data();
-        }
+        scratch_ = makeTempDir((std::filesystem::temp_directory_path() / "zr-render-").string());
     }
     return scratch_ + "/";
 }
 
 std::string toString(const EngineColor4B& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ", " + std::to_string(c.a) + ")";
 }
 
 namespace {
 
-EngineTexture* textureOf(int width, int height, const std::vector<uint8_t>& pixels, bool premultiplied) {
+EngineTexture* textureOf(int width, int height, const std::vector<uint8_t>& pixels,
+                         bool premultiplied) {
     auto* texture = new EngineTexture();
     EngineSize content(static_cast<float>(width), static_cast<float>(height));
-    if (!texture->initWithData(pixels.data(), EngineTexture::kPixelFormatRGBA8888, static_cast<unsigned int>(width),
-                               static_cast<unsigned int>(height), content)) {
+    if (!texture->initWithData(pixels.data(), EngineTexture::kPixelFormatRGBA8888,
+                               static_cast<unsigned int>(width), static_cast<unsigned int>(height),
+                               content)) {
         texture->release();
         return nullptr;
     }
@@ -122,7 +124,8 @@ EngineTexture* solidTexture(int width, int height, const EngineColor4B& color, b
     return textureOf(width, height, pixels, premultiplied);
 }
 
-EngineTexture* twoColourTexture(int width, int height, const EngineColor4B& left, const EngineColor4B& right) {
+EngineTexture* twoColourTexture(int width, int height, const EngineColor4B& left,
+                                const EngineColor4B& right) {
     std::vector<uint8_t> pixels;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -6,43 +6,29 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TestFiles.h"
 
 extern char** environ;
 
 namespace tooltest {
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zrtest::readFile;
+using zrtest::writeFile;
 
 /// A fresh folder below the test binary folder; "" (with a failure) when none can be made.
 inline std::string makeScratchDir(const std::string& stem) {
-    std::string pattern = std::string(ZR_TEST_BINARY_DIR) + "/" + stem + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) {
+    std::string dir = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/" + stem + ".");
+    if (dir.empty()) {
         ADD_FAILURE() << "mkdtemp failed";
-        return "";
     }
-    return buffer.data();
+    return dir;
 }
 
 /// How a program ended: its exit code (-1 when it did not exit normally) and its output.

@@ -3,25 +3,12 @@
 #include <openssl/crypto.h>
 
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/AppInformation.h"
 #include "app/BuildConfig.h"
 
 namespace {
-
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
 
 bool eightIndexes(const BuildConfig& config, const char* key, std::vector<int>& out,
                   std::string& error) {
@@ -52,7 +39,7 @@ bool PackSettings::load(const std::string& configPath, std::string& error) {
         origin_ = "the library's build configuration";
     } else {
         std::string text;
-        if (!readText(configPath, text)) {
+        if (!BuildConfig::readFile(configPath, text)) {
             error = configPath + ": cannot be read";
             return false;
         }

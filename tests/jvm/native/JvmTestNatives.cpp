@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AppInformation.h"
 #include "app/PlatformTool.h"
 #include "app/ZrAlertView.h"
 #include "app/ZrInputBox.h"
 #include "app/ZrJavaHost.h"
 #include "app/ZrMBProgressHUD.h"
 #include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineFileUtils.h"
 #include "jni/JniEnvironment.h"
 #include "jni/JniJavaHost.h"
 #include "jni/JniStrings_private.h"
@@ -115,6 +117,20 @@ JNIEXPORT void JNICALL Java_zrtest_Natives_inputBox(JNIEnv* env, jclass, jstring
     }
     box->show();
     box->release();
+}
+
+// A fresh settings store on that writable folder runs its init, as the boot does.
+JNIEXPORT jint JNICALL Java_zrtest_Natives_settingsInit(JNIEnv* env, jclass, jstring writable) {
+    engine::EngineFileUtils::sharedFileUtils()->setWritablePath(JniStrings::toUtf8(env, writable));
+    AppInformation::resetInstanceForTests();
+    return AppInformation::getInstance()->init(APP_RELEASE_MODE);
+}
+
+// Resolves an asset name through the resource library, as a release build does.
+JNIEXPORT jstring JNICALL Java_zrtest_Natives_resolveAsset(JNIEnv* env, jclass, jstring name) {
+    AppInformation* info = AppInformation::getInstance();
+    info->search_file_from_reslib = true;
+    return JniStrings::toJava(env, info->getRealFileName(JniStrings::toUtf8(env, name), "asset"));
 }
 
 JNIEXPORT jstring JNICALL Java_zrtest_Natives_utf8Hex(JNIEnv* env, jclass, jstring value) {

@@ -1,5 +1,8 @@
 package zrboot;
 
+import static zrjvm.Checks.check;
+import static zrjvm.Checks.expectEqual;
+
 import com.halvane.qlm.NetworkConnectivityListener;
 import com.halvane.qlm.qlm;
 import com.zrcore.engine.ZrAccelerometer;
@@ -11,8 +14,9 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
-import java.util.Objects;
 import java.util.stream.Stream;
+import zrjvm.Checks;
+import zrjvm.Recorder;
 
 /**
  * Boots the core in this JVM as the activity does and drives it through its natives.
@@ -21,24 +25,7 @@ import java.util.stream.Stream;
  * through the action bridge), zr.work (a scratch folder, emptied first).
  */
 public final class JvmBootTest {
-    private static int passed;
-    private static int failed;
-
     private JvmBootTest() {}
-
-    private static void check(String name, boolean ok, Object detail) {
-        if (ok) {
-            passed++;
-            System.out.println("ok - " + name);
-        } else {
-            failed++;
-            System.out.println("FAIL - " + name + ": " + detail);
-        }
-    }
-
-    private static void expectEqual(String name, Object expected, Object actual) {
-        check(name, Objects.equals(expected, actual), "expected <" + expected + "> got <" + actual + ">");
-    }
 
     private static List<String> names(List<Recorder.Call> calls) {
         List<String> out = new ArrayList<>();
@@ -91,7 +78,7 @@ public final class JvmBootTest {
         Path storage = work.resolve("sdcard");
         Files.createDirectories(data);
         Files.createDirectories(storage);
-        Recorder.storageFolder = storage.toString();
+        qlm.storageFolder = storage.toString();
 
         // The first surface: the boot runs.
         ZrRenderer.nativeSetPaths(System.getProperty("zr.package") + "/", data + "/");
@@ -182,8 +169,7 @@ public final class JvmBootTest {
         only("the scripts live on", actions(Recorder.take()), "JvmBootGlobal");
 
         deleteTree(work);
-        System.out.println(passed + " passed, " + failed + " failed");
         // The core's singletons live until the process ends; the GL thread is this one.
-        System.exit(failed == 0 ? 0 : 1);
+        Checks.finish();
     }
 }

@@ -1,9 +1,16 @@
 package zrtest;
 
+import static zrjvm.Checks.check;
+import static zrjvm.Checks.expectEqual;
+
+import java.io.IOException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.Arrays;
 import java.util.List;
-import java.util.Objects;
+import zrjvm.Checks;
+import zrjvm.Recorder;
 
 /**
  * Loads the core into this JVM and checks every Java host call it makes.
@@ -14,29 +21,12 @@ import java.util.Objects;
  * the core library and the test natives.
  */
 public final class JvmHostTest {
-    private static int passed;
-    private static int failed;
-
     private JvmHostTest() {}
 
-    private static void check(String name, boolean ok, Object detail) {
-        if (ok) {
-            passed++;
-            System.out.println("ok - " + name);
-        } else {
-            failed++;
-            System.out.println("FAIL - " + name + ": " + detail);
-        }
-    }
-
-    private static void expectEqual(String name, Object expected, Object actual) {
-        check(name, Objects.equals(expected, actual), "expected <" + expected + "> got <" + actual + ">");
-    }
-
-    private static void expectCalls(String name, List<HostCalls.Call> calls, Object[]... expected) {
+    private static void expectCalls(String name, List<Recorder.Call> calls, Object[]... expected) {
         boolean ok = calls.size() == expected.length;
         for (int i = 0; ok && i < expected.length; i++) {
-            HostCalls.Call call = calls.get(i);
+            Recorder.Call call = calls.get(i);
             Object[] want = expected[i];
             ok = call.name.equals(want[0])
                     && call.args.equals(Arrays.asList(Arrays.copyOfRange(want, 1, want.length)));
@@ -72,30 +62,30 @@ public final class JvmHostTest {
 
         expectEqual("getUUID passes the identifier, outside the BMP too",
                     "device-\uD83D\uDE00-\u00e9", Natives.getUUID());
-        expectCalls("getUUID is called once", HostCalls.take(), new Object[] {"getUUID"});
+        expectCalls("getUUID is called once", Recorder.take(), new Object[] {"getUUID"});
 
         String message = "{\"action\":\"say\",\"text\":\"\uD83C\uDFB2 \u4e2d \u0000 end\"}";
         expectEqual("doAction returns the reply", "reply:" + message, Natives.doAction(message));
-        expectCalls("doAction passes the message unchanged", HostCalls.take(),
+        expectCalls("doAction passes the message unchanged", Recorder.take(),
                     new Object[] {"doPlatformAction", message});
 
         String storage = "{\"action\":\"BasePlatformToolGetExternalStoragePath\"}";
         expectEqual("the storage folder", "/sdcard", Natives.doAction(storage));
-        HostCalls.take();
+        Recorder.take();
 
         expectEqual("a null reply is FAIL", "FAIL", Natives.doAction("{\"action\":\"null-reply\"}"));
-        HostCalls.take();
+        Recorder.take();
         final String[] reply = new String[1];
         noThrow("a throwing host method leaves no exception behind",
                 () -> reply[0] = Natives.doAction("{\"action\":\"throw\"}"));
         expectEqual("a throwing host method is FAIL", "FAIL", reply[0]);
-        HostCalls.take();
+        Recorder.take();
 
         Natives.hudShow(false);
         Natives.hudShow(true);
         Natives.hudHide();
         Natives.hudHide();
-        expectCalls("showProgress follows the nested shows", HostCalls.take(),
+        expectCalls("showProgress follows the nested shows", Recorder.take(),
                     new Object[] {"showProgress", 1}, new Object[] {"showProgress", 2},
                     new Object[] {"showProgress", 0});
 
@@ -105,7 +95,7 @@ public final class JvmHostTest {
         Natives.alertWithTwoButton("T", null, "Yes", 6, "No", 7);
         Natives.alertWithTwoButton("T", "M", null, 8, "No", 9);
         expectCalls("alerts: a null message is empty for alert and one button, null for two",
-                    HostCalls.take(),
+                    Recorder.take(),
                     new Object[] {"alert", "T\uD83D\uDE00", ""},
                     new Object[] {"alert", null, "m"},
                     new Object[] {"alertWithOneButton", "T", "", "OK", 5},
@@ -114,7 +104,7 @@ public final class JvmHostTest {
 
         Natives.inputBox("Name \u00e9", "Who?", "bob", "your name", 2, 3, 3, 18,
                          new String[] {"OK \uD83D\uDC4D", "Cancel"}, new int[] {11, 12});
-        expectCalls("the input box gets every call in order", HostCalls.take(),
+        expectCalls("the input box gets every call in order", Recorder.take(),
                     new Object[] {"<init>"},
                     new Object[] {"setTitle", "Name \u00e9"},
                     new Object[] {"setMessage", "Who?"},
@@ -130,7 +120,7 @@ public final class JvmHostTest {
 
         noThrow("an input-box method that throws does not stop the box",
                 () -> Natives.inputBox("t", "m", "throw", "p", 1, 1, 1, 0, new String[0], new int[0]));
-        List<HostCalls.Call> calls = HostCalls.take();
+        List<Recorder.Call> calls = Recorder.take();
         check("the calls after the throwing one still happen",
               calls.size() == 10 && calls.get(9).name.equals("show"), calls);
     }
@@ -153,7 +143,7 @@ public final class JvmHostTest {
         });
         noThrow("the input box without its class",
                 () -> Natives.inputBox("t", "m", "x", "p", 1, 1, 1, 0, new String[] {"OK"}, new int[] {1}));
-        check("nothing reached a host class", HostCalls.take().isEmpty(), "calls recorded");
+        check("nothing reached a host class", Recorder.take().isEmpty(), "calls recorded");
     }
 
     // The classes are there but some methods are missing or have other signatures.
@@ -172,11 +162,11 @@ public final class JvmHostTest {
             Natives.alertWithOneButton("t", "m", "b", 1);
             Natives.alertWithTwoButton("t", null, "a", 1, "b", 2);
         });
-        expectCalls("only the alert that exists is called", HostCalls.take(),
+        expectCalls("only the alert that exists is called", Recorder.take(),
                     new Object[] {"alert", "t", "m"});
         noThrow("an input box with methods missing",
                 () -> Natives.inputBox("t", "m", "x", "p", 1, 2, 3, 4, new String[] {"OK"}, new int[] {1}));
-        expectCalls("the input box methods that exist are still called", HostCalls.take(),
+        expectCalls("the input box methods that exist are still called", Recorder.take(),
                     new Object[] {"<init>"},
                     new Object[] {"setTitle", "t"},
                     new Object[] {"setMessage", "m"},
@@ -186,6 +176,46 @@ public final class JvmHostTest {
                     new Object[] {"setKeyboardType", 2},
                     new Object[] {"setTextAlignment", 3},
                     new Object[] {"show"});
+    }
+
+    // The settings store's and the resolver's message boxes, which reach the player through
+    // ZrAlertView.alert(title, text) when that method exists.
+    private static void messageBoxes(boolean alertExists) {
+        Path folder;
+        try {
+            folder = Files.createTempDirectory("zrjvm-settings");
+            // A folder where the settings file should be: the settings database cannot open.
+            Files.createDirectory(folder.resolve("setting"));
+        } catch (IOException e) {
+            check("a scratch folder", false, e);
+            return;
+        }
+        Recorder.take();
+        final int[] init = new int[1];
+        final String[] path = new String[1];
+        noThrow("the message boxes come back normally", () -> {
+            init[0] = Natives.settingsInit(folder.toString());
+            path[0] = Natives.resolveAsset("img/missing.png");
+        });
+        expectEqual("init fails without its settings database", -1, init[0]);
+        expectEqual("a missing resource resolves to nothing", "", path[0]);
+        List<Recorder.Call> calls = Recorder.take();
+        if (alertExists) {
+            expectCalls("both message boxes are alerts, title first", calls,
+                        new Object[] {"alert", "ERROR", "Can't open setting database!"},
+                        new Object[] {"alert", "错误",
+                                      "资源丢失，请尝试清除"
+                                      + "游戏缓存或者重装游戏"
+                                      + "。[img/missing.png]"});
+        } else {
+            check("without ZrAlertView the message boxes reach no class", calls.isEmpty(), calls);
+        }
+        try {
+            Files.delete(folder.resolve("setting"));
+            Files.delete(folder);
+        } catch (IOException e) {
+            check("the scratch folder is removed", false, e);
+        }
     }
 
     private static void strings() {
@@ -209,13 +239,15 @@ public final class JvmHostTest {
         System.load(System.getProperty("zr.natives"));
         if (mode.equals("missing")) {
             withoutStandIns();
+            messageBoxes(false);
         } else if (mode.equals("partial")) {
             withPartialStandIns();
+            messageBoxes(true);
         } else {
             withStandIns();
             strings();
+            messageBoxes(true);
         }
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
+        Checks.finish();
     }
 }

@@ -25,6 +25,12 @@ final class Natives {
                                 int style, int keyboardType, int alignment, int fontSize,
                                 String[] buttons, int[] handles);
 
+    /** A fresh settings store's init on that writable folder: 0, or -1 when a database fails. */
+    static native int settingsInit(String writableFolder);
+
+    /** An asset name resolved through the resource library ("" when it is not listed). */
+    static native String resolveAsset(String name);
+
     /** The UTF-8 bytes the core makes of a Java string, in hex. */
     static native String utf8Hex(String text);
 

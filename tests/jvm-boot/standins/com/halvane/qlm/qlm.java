@@ -1,13 +1,16 @@
 package com.halvane.qlm;
 
-import zrboot.Recorder;
+import zrjvm.Recorder;
 
 /** Stand-in for the game's activity: the action bridge and the natives it calls. */
 public class qlm {
+    /** The folder the activity reports as external storage. */
+    public static volatile String storageFolder = "";
+
     public static String doPlatformAction(String message) {
         Recorder.record("doPlatformAction", message);
         if (message.contains("BasePlatformToolGetExternalStoragePath")) {
-            return Recorder.storageFolder;
+            return storageFolder;
         }
         return "";
     }

@@ -1,6 +1,6 @@
 package com.halvane.qlm;
 
-import zrboot.Recorder;
+import zrjvm.Recorder;
 
 /** Stand-in for the device identifier. */
 public class uuid {

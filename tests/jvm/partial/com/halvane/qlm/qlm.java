@@ -1,11 +1,11 @@
 package com.halvane.qlm;
 
-import zrtest.HostCalls;
+import zrjvm.Recorder;
 
 /** An activity of another shape: the action method takes the wrong argument, no showProgress. */
 public class qlm {
     public static String doPlatformAction(int message) {
-        HostCalls.record("doPlatformAction(int)", message);
+        Recorder.record("doPlatformAction(int)", message);
         return "wrong";
     }
 }

@@ -1,11 +1,11 @@
 package com.halvane.qlm;
 
-import zrtest.HostCalls;
+import zrjvm.Recorder;
 
 /** An identifier method with the wrong result type. */
 public class uuid {
     public static Object getUUID() {
-        HostCalls.record("getUUID()Object");
+        Recorder.record("getUUID()Object");
         return "wrong";
     }
 }

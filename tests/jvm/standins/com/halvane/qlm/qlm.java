@@ -1,11 +1,11 @@
 package com.halvane.qlm;
 
-import zrtest.HostCalls;
+import zrjvm.Recorder;
 
 /** Stand-in for the activity: records the action messages and the busy-indicator calls. */
 public class qlm {
     public static String doPlatformAction(String message) {
-        HostCalls.record("doPlatformAction", message);
+        Recorder.record("doPlatformAction", message);
         if (message.contains("\"null-reply\"")) {
             return null;
         }
@@ -19,6 +19,6 @@ public class qlm {
     }
 
     public static void showProgress(int style) {
-        HostCalls.record("showProgress", style);
+        Recorder.record("showProgress", style);
     }
 }

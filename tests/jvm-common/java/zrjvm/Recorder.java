@@ -1,11 +1,11 @@
-package zrtest;
+package zrjvm;
 
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 
 /** What the host stand-ins received, in order: a method name and its arguments. */
-public final class HostCalls {
+public final class Recorder {
     public static final class Call {
         public final String name;
         public final List<Object> args;
@@ -23,7 +23,7 @@ public final class HostCalls {
 
     private static final List<Call> calls = new ArrayList<>();
 
-    private HostCalls() {}
+    private Recorder() {}
 
     public static synchronized void record(String name, Object... args) {
         calls.add(new Call(name, args));
