@@ -112,12 +112,32 @@ local function keep_self_checks(text)
     return table.concat(out, '\n') .. '\n' .. tail
 end
 
+-- Variable setters read the new value with the same checks as parameters: an object of another
+-- class stored into an object pointer becomes null, and a value (a struct variable) of another
+-- type raises instead of being dereferenced as null. Setters read the value at index 2.
+local function check_setter_values(text)
+    local function type_name(t)
+        return (string.gsub(t, '^const%s+', ''))
+    end
+    text = string.gsub(text, '= %*%(%(([%w_:<>, ]-)%*%)%s*tolua_tousertype%(tolua_S,2,0%)%)',
+                       function(t)
+                           return '= *((' .. t .. '*) tolua_tousertype_required(tolua_S,2,"' ..
+                                  type_name(t) .. '"))'
+                       end)
+    text = string.gsub(text, '= %(%(([%w_:<>, ]-)%*%)%s*tolua_tousertype%(tolua_S,2,0%)%)',
+                       function(t)
+                           return '= ((' .. t .. '*) tolua_tousertype_checked(tolua_S,2,"' ..
+                                  type_name(t) .. '",0))'
+                       end)
+    return text
+end
+
 local previous_post_output_hook = post_output_hook
 function post_output_hook(package)
     if previous_post_output_hook then
         previous_post_output_hook(package)
     end
-    local text = keep_self_checks(table.concat(chunks))
+    local text = check_setter_values(keep_self_checks(table.concat(chunks)))
     chunks = {}
     real_write(text)
 end

@@ -45,6 +45,28 @@ bool protectedCall(lua_State* L, int nargs, int nresults, int errfunc, const cha
     return false;
 }
 
+namespace {
+int lookupGlobal(lua_State* L) {
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    return 1;
+}
+}  // namespace
+
+void pushGlobal(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_isnil(L, -1) || !lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        return;
+    }
+    lua_pop(L, 2);
+    lua_pushcfunction(L, lookupGlobal);
+    lua_pushstring(L, name);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
 std::string valueText(lua_State* L, int index) {
     if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
         size_t length = 0;
@@ -72,7 +94,8 @@ void reportScriptError(lua_State* L, const char* functionName, int line, const c
             return;
         }
         LuaStackGuard guard(L);
-        lua_getglobal(L, "ZrLogLuaError");
+        // A strict-mode globals table must not turn a missing logger into a new error.
+        pushGlobal(L, "ZrLogLuaError");
         if (!lua_isfunction(L, -1)) {
             lua_pop(L, 1);
             return;

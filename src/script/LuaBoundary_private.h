@@ -34,6 +34,11 @@ class LuaStackGuard {
 bool protectedCall(lua_State* L, int nargs, int nresults, int errfunc, const char* functionName,
                    int line);
 
+/// Pushes the global `name` and never raises: the raw value when there is one; otherwise, when
+/// the globals table has a metatable (a strict mode that raises on unknown names, lazy
+/// globals), the ordinary lookup made protected, nil when that fails.
+void pushGlobal(lua_State* L, const char* name);
+
 /// The text of a value: strings and numbers as Lua writes them, "" for anything else.
 std::string valueText(lua_State* L, int index);
 

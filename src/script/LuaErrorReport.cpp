@@ -49,9 +49,10 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& f
         {"error_message", message},
         {"app_platform", info->app_platform},
         {"version", info->currentVersion},
-        {"pid", info->getValue("pid")},
-        {"uid", info->getValue("uid")},
-        {"section_id", info->getValue("section_id")},
+        // The player's ids live in the app-settings database, where the game stores them.
+        {"pid", info->getAppSetting("pid")},
+        {"uid", info->getAppSetting("uid")},
+        {"section_id", info->getAppSetting("section_id")},
     };
 }
 

@@ -25,6 +25,7 @@ extern "C" int luaopen_cjson(lua_State* L);
 
 using zrscript::LuaStackGuard;
 using zrscript::protectedCall;
+using zrscript::pushGlobal;
 using zrscript::reportScriptError;
 using zrscript::valueText;
 
@@ -49,29 +50,6 @@ int truncateNumber(lua_Number n) {
         return n > 0 ? 2147483647 : (n < 0 ? -2147483647 - 1 : 0);
     }
     return static_cast<int>(n);
-}
-
-int lookupGlobal(lua_State* L) {
-    lua_gettable(L, LUA_GLOBALSINDEX);
-    return 1;
-}
-
-// Pushes a global. The raw read keeps the common path fast and cannot raise; only when it
-// finds nothing and the globals table has a metatable (a strict mode, lazy globals) is the
-// ordinary lookup made, protected.
-void pushGlobal(lua_State* L, const char* name) {
-    lua_pushstring(L, name);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    if (!lua_isnil(L, -1) || !lua_getmetatable(L, LUA_GLOBALSINDEX)) {
-        return;
-    }
-    lua_pop(L, 2);
-    lua_pushcfunction(L, lookupGlobal);
-    lua_pushstring(L, name);
-    if (lua_pcall(L, 1, 1, 0) != 0) {
-        lua_pop(L, 1);
-        lua_pushnil(L);
-    }
 }
 
 void pushValue(lua_State* L, const engine::EngineScriptValue& value);
@@ -185,12 +163,7 @@ int protectedRelease(lua_State* L, const char* operation, int (*release)(lua_Sta
 
 ScriptHost* ScriptHost::create() {
     auto* host = new ScriptHost();
-    if (!host->init()) {
-        delete host;
-        return nullptr;
-    }
-    host->autorelease();
-    return host;
+    return engine::autoreleasedOrNull(host, host->init());
 }
 
 ScriptHost* ScriptHost::registeredHost() {
@@ -434,113 +407,87 @@ int ScriptHost::executeFunctionByHandler(int handler, int numArgs) {
     return result;
 }
 
-int ScriptHost::executeFunctionWithIntegerData(int handler, int data) {
-    if (state_ == nullptr) {
+namespace {
+
+/// Calls the handler with the one argument that push leaves on the stack; 0 without a state.
+template <typename Push>
+int executeWithOneArgument(ScriptHost& host, lua_State* L, int handler, Push push) {
+    if (L == nullptr) {
         return 0;
     }
-    LuaStackGuard guard(state_);
-    lua_pushinteger(state_, data);
-    return executeFunctionByHandler(handler, 1);
+    LuaStackGuard guard(L);
+    push(L);
+    return host.executeFunctionByHandler(handler, 1);
+}
+
+/// Leaves the one value that push makes on the stack and returns the stack's height; 0 without
+/// a state.
+template <typename Push>
+int pushOneValue(lua_State* L, Push push) {
+    if (L == nullptr) {
+        return 0;
+    }
+    LuaStackGuard guard(L, 1);
+    push(L);
+    return lua_gettop(L);
+}
+
+}  // namespace
+
+int ScriptHost::executeFunctionWithIntegerData(int handler, int data) {
+    return executeWithOneArgument(*this, state_, handler,
+                                  [data](lua_State* L) { lua_pushinteger(L, data); });
 }
 
 int ScriptHost::executeFunctionWithFloatData(int handler, float data) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_);
-    lua_pushnumber(state_, data);
-    return executeFunctionByHandler(handler, 1);
+    return executeWithOneArgument(*this, state_, handler,
+                                  [data](lua_State* L) { lua_pushnumber(L, data); });
 }
 
 int ScriptHost::executeFunctionWithBooleanData(int handler, bool data) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_);
-    lua_pushboolean(state_, data);
-    return executeFunctionByHandler(handler, 1);
+    return executeWithOneArgument(*this, state_, handler,
+                                  [data](lua_State* L) { lua_pushboolean(L, data); });
 }
 
 int ScriptHost::executeFunctionWithObject(int handler, engine::EngineObject* object,
                                           const char* typeName) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_);
-    pushObjectToScript(state_, object, typeName);
-    return executeFunctionByHandler(handler, 1);
+    return executeWithOneArgument(*this, state_, handler, [object, typeName](lua_State* L) {
+        pushObjectToScript(L, object, typeName);
+    });
 }
 
 int ScriptHost::pushIntegerToLuaStack(int data) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    lua_pushinteger(state_, data);
-    return lua_gettop(state_);
+    return pushOneValue(state_, [data](lua_State* L) { lua_pushinteger(L, data); });
 }
 
 int ScriptHost::pushFloatToLuaStack(int data) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    lua_pushnumber(state_, data);
-    return lua_gettop(state_);
+    return pushOneValue(state_, [data](lua_State* L) { lua_pushnumber(L, data); });
 }
 
 int ScriptHost::pushBooleanToLuaStack(int data) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    lua_pushboolean(state_, data);
-    return lua_gettop(state_);
+    return pushOneValue(state_, [data](lua_State* L) { lua_pushboolean(L, data); });
 }
 
 int ScriptHost::pushStringToLuaStack(const char* data) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    lua_pushstring(state_, data != nullptr ? data : "");
-    return lua_gettop(state_);
+    return pushOneValue(state_,
+                        [data](lua_State* L) { lua_pushstring(L, data != nullptr ? data : ""); });
 }
 
 int ScriptHost::pushObjectToLuaStack(engine::EngineObject* object, const char* typeName) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    pushObjectToScript(state_, object, typeName);
-    return lua_gettop(state_);
+    return pushOneValue(
+        state_, [object, typeName](lua_State* L) { pushObjectToScript(L, object, typeName); });
 }
 
 int ScriptHost::pushValueToLuaStack(const engine::EngineScriptValue& value) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    pushValue(state_, value);
-    return lua_gettop(state_);
+    return pushOneValue(state_, [&value](lua_State* L) { pushValue(L, value); });
 }
 
 int ScriptHost::pushTableDictToLuaStack(const engine::EngineScriptValue::Dict& dict) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    pushDict(state_, dict);
-    return lua_gettop(state_);
+    return pushOneValue(state_, [&dict](lua_State* L) { pushDict(L, dict); });
 }
 
 int ScriptHost::pushTableArrayToLuaStack(const engine::EngineScriptValue::Array& array) {
-    if (state_ == nullptr) {
-        return 0;
-    }
-    LuaStackGuard guard(state_, 1);
-    pushArray(state_, array);
-    return lua_gettop(state_);
+    return pushOneValue(state_, [&array](lua_State* L) { pushArray(L, array); });
 }
 
 void ScriptHost::cleanLuaStack() {

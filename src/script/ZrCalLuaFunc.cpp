@@ -7,12 +7,7 @@ namespace velk {
 
 ZrCalLuaFunc* ZrCalLuaFunc::actionWithLuaFunc(int target, int function) {
     auto* action = new ZrCalLuaFunc();
-    if (!action->initWithTarget(target, function)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::autoreleasedOrNull(action, action->initWithTarget(target, function));
 }
 
 ZrCalLuaFunc::~ZrCalLuaFunc() {
@@ -29,11 +24,7 @@ bool ZrCalLuaFunc::initWithLuaFuncDelegate(ZrLuaFunctionDelegate* delegate) {
     if (delegate == nullptr) {
         return false;
     }
-    delegate->retain();
-    if (delegate_ != nullptr) {
-        delegate_->release();
-    }
-    delegate_ = delegate;
+    engine::assignRetained(delegate_, delegate);
     return true;
 }
 

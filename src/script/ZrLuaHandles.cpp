@@ -43,7 +43,9 @@ int callRegistry(lua_State* L, const char* name, int valueIndex, bool pushIntege
                          ? valueIndex
                          : lua_gettop(L) + valueIndex + 1;
     }
-    lua_getglobal(L, name);
+    // Read without raising: under a strict-mode globals table a missing registry is the
+    // registry's own error below, not the strict mode's.
+    zrscript::pushGlobal(L, name);
     if (pushInteger) {
         lua_pushinteger(L, integer);
     } else {
@@ -115,7 +117,14 @@ int tolua_zr_lua_function(lua_State* L, int index, int def) {
 
 int tolua_zr_lua_function_target(lua_State* L, int index, int def) {
     if (isAbsent(L, index)) {
-        return def;
+        if (def != 0) {
+            return def;
+        }
+        // A missing target is nil to the registry, as an explicit nil is.
+        lua_pushnil(L);
+        int handle = callRegistry(L, "registerZrLuaFunctionTarget", -1, false, 0);
+        lua_pop(L, 1);
+        return handle;
     }
     if (lua_type(L, index) == LUA_TNUMBER) {
         return kZrLuaNoTarget;

@@ -41,7 +41,8 @@ int tolua_is_zr_lua_handler(lua_State* L, int index, const char* type, int def, 
 /// call. An absent argument gives def. Raises the registry's script errors.
 int tolua_zr_lua_function(lua_State* L, int index, int def);
 /// A number gives 1000 without a call; any other value (nil too) registers through
-/// "registerZrLuaFunctionTarget". An absent argument gives def.
+/// "registerZrLuaFunctionTarget". An absent argument is nil, unless the parameter declares a
+/// default (def other than 0), which it then gives.
 int tolua_zr_lua_function_target(lua_State* L, int index, int def);
 /// Registers any value through "registerZrLuaEvent". An absent argument gives def.
 int tolua_zr_lua_event(lua_State* L, int index, int def);

@@ -19,12 +19,7 @@ void callPair(ZrLuaFunctionDelegate* delegate, engine::EngineNode* node, float t
 ZrLuaIntervalAction* ZrLuaIntervalAction::actionWithDuration(float duration, int target,
                                                              int function) {
     auto* action = new ZrLuaIntervalAction();
-    if (!action->initWithDuration(duration, target, function)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::autoreleasedOrNull(action, action->initWithDuration(duration, target, function));
 }
 
 ZrLuaIntervalAction::~ZrLuaIntervalAction() {
@@ -44,11 +39,7 @@ bool ZrLuaIntervalAction::initWithLuaFuncDelegate(ZrLuaFunctionDelegate* delegat
     if (delegate == nullptr) {
         return false;
     }
-    delegate->retain();
-    if (delegate_ != nullptr) {
-        delegate_->release();
-    }
-    delegate_ = delegate;
+    engine::assignRetained(delegate_, delegate);
     return true;
 }
 

@@ -48,7 +48,7 @@ test("system classes carry their functions", function()
         "getFreeWorkerID", "instance", "addTask", "addJsonTask", "addJsonTaskWithTimeout",
         "addFileTask", "getFinishedTaskID", "getFinishedTaskStatus", "getTaskCURLErrorMessage",
         "getJsonTaskResponse", "removeFinishedTask", "uploadFile" })
-    expectFunctions(PostCommunicationTask, "PostCommunicationTask", { "addField", "new", "new_local", "delete" })
+    expectFunctions(PostCommunicationTask, "PostCommunicationTask", { "addField", "new", "new_local" })
     expectFunctions(ZrCalLuaFunc, "ZrCalLuaFunc", { "actionWithLuaFunc" })
     expectFunctions(ZrLuaIntervalAction, "ZrLuaIntervalAction", { "actionWithDuration" })
 end)
@@ -218,4 +218,60 @@ test("labels", function()
         expectEq(type(label.setFlipX), "function", "a label is a sprite")
     end
     expectEq(EngineLabelBMFont:create("x", "no-such.fnt"), nil)
+end)
+
+test("object variables take only objects of their class; anything else stores null", function()
+    local node = EngineNode:node()
+    local holder = ZrEventZrCObject(1)
+    holder.pObject = node
+    expectTrue(holder.pObject == node, "an engine object is stored")
+    local logger = ZrFileLogger:new()
+    holder.pObject = logger
+    expectEq(holder.pObject, nil, "a logger is no engine object")
+    holder.pObject = node
+    holder.pObject = {}
+    expectEq(holder.pObject, nil, "a table")
+    holder.pObject = node
+    holder.pObject = nil
+    expectEq(holder.pObject, nil, "nil clears")
+
+    local event = ZrEvent:gerZrEvent(5, "x")
+    event.pTargert = node
+    expectTrue(event.pTargert == node)
+    event.pTargert = logger
+    expectEq(event.pTargert, nil, "pTargert is checked the same way")
+    -- The logger was never taken for another object: it still works.
+    logger:setFileName(zrtest.root() .. "/writable/still.log")
+    expectEq(logger:getFileName(), zrtest.root() .. "/writable/still.log")
+    logger:delete()
+end)
+
+test("post tasks cannot be deleted from scripts", function()
+    expectEq(rawget(PostCommunicationTask, "delete"), nil)
+    local task = PostCommunicationTask:new("http://127.0.0.1:9/z")
+    expectEq(task.delete, nil, "no delete reaches an instance")
+    task:addField("a", "1")
+    CommunicationManager:instance():addTask(task)
+    local local_task = PostCommunicationTask:new_local("http://127.0.0.1:9/w")
+    expectEq(tolua.type(local_task), "PostCommunicationTask")
+end)
+
+test("the string tables of the symbol registry are objects with records", function()
+    local lib = ZrMovieClipInfoLib:instance()
+    local registry = debug.getregistry()
+    for _, getter in ipairs({ "getInstanceNameStringToInt", "getLibNameStringToInt" }) do
+        local dict = lib[getter](lib)
+        expectEq(tolua.type(dict), "ZrStringIntDict", getter)
+        expectEq(type(dict.retain), "function", getter .. " is an engine object")
+        local address = zrtest.addressOf(dict)
+        local found
+        for id, pointer in pairs(registry.refid_ptr_mapping) do
+            if pointer == address then
+                found = id
+            end
+        end
+        expectTrue(found ~= nil, getter .. " has an object record")
+        expectEq(registry.refid_type_mapping[found], "ZrStringIntDict")
+        expectTrue(lib[getter](lib) == dict, "one script value per object")
+    end
 end)

@@ -36,6 +36,18 @@ test("a nil target is registered as nil and released with the function", functio
     expectEq(registryCalls("unRegisterZrLuaFunctionTarget")[1].value, reg[1].result)
 end)
 
+test("a missing target is registered as nil, as an explicit nil is", function()
+    ZrCalLuaFunc:actionWithLuaFunc()
+    local reg = registryCalls("registerZrLuaFunctionTarget")
+    expectEq(#reg, 1)
+    expectEq(reg[1].value, nil)
+    expectTrue(reg[1].result ~= 0 and reg[1].result ~= 1000, "a real handle")
+    expectEq(count("registerZrLuaFunction"), 0)
+    registryLog = {}
+    ZrLuaIntervalAction:actionWithDuration(1)
+    expectEq(count("registerZrLuaFunctionTarget"), 1, "the interval action's target too")
+end)
+
 test("the target is registered before the function and the script sees it as self", function()
     local target = { name = "owner" }
     local seen

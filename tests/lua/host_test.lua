@@ -369,10 +369,26 @@ test("with catch_lua_error_in_c the error is posted with the seven fields in ord
     info.catch_lua_error_in_c = true
     info.error_submit_url = "http://127.0.0.1:9/report"
     info.app_platform = "android"
+    -- The ids come from the app-settings database, not from the value map.
+    local saved = {}
+    -- init opens it and sets the mode's flags, which the other cases must not see.
+    local touched = { "mode", "currentVersion", "need_decrypt", "enable_gc",
+        "search_file_from_reslib", "enable_custom_lua_loader", "enable_lua_error_alert",
+        "is_first_run_after_install", "is_first_run_after_upgrade" }
+    for _, name in ipairs(touched) do
+        saved[name] = info[name]
+    end
+    local fastFlush = info.enable_log_fast_flush
+    info:init(APP_DEV_MODE)
+    for _, name in ipairs(touched) do
+        info[name] = saved[name]
+    end
+    info:setEnableLogFastFlush(fastFlush)
     info.currentVersion = "1.2.3"
-    info:setValue("pid", "p7")
-    info:setValue("uid", "u8")
-    info:setValue("section_id", "s9")
+    info:setAppSetting("pid", "p7")
+    info:setAppSetting("uid", "u8")
+    info:setAppSetting("section_id", "s9")
+    info:setValue("pid", "value-map")
     zrtest.executeString("error('posted')")
     info.catch_lua_error_in_c = false
     expectEq(#reportedErrors, 0, "the script logger is not called")

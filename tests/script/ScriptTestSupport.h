@@ -5,11 +5,8 @@
 
 #include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/AppInformation.h"
@@ -17,28 +14,20 @@
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "script/ScriptHost.h"
+#include "support/TestFiles.h"
 
 namespace scripttest {
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zrtest::readFile;
+using zrtest::writeFile;
 
 class ScriptWorld {
   public:
     ScriptWorld() {
-        char pattern[] = "/tmp/zr-script-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        root = dir != nullptr ? dir : "/tmp";
+        root = zrtest::makeTempDir("/tmp/zr-script-");
+        if (root.empty()) {
+            root = "/tmp";
+        }
         std::filesystem::create_directories(root + "/package");
         std::filesystem::create_directories(root + "/writable");
         auto* files = engine::EngineFileUtils::sharedFileUtils();

@@ -16,13 +16,19 @@ namespace {
 TEST(ErrorReport, PostsTheSevenFieldsAndIsNeverOfferedToScripts) {
     scripttest::ScriptWorld world;
     AppInformation* info = AppInformation::getInstance();
+    // The ids are read from the app-settings database, which init opens; the value map's
+    // entries of the same names are not what is posted.
+    info->init(APP_DEV_MODE);
+    ASSERT_NE(info->getSettingDatabase(), nullptr);
     info->catch_lua_error_in_c = true;
     info->error_submit_url = nettest::GameServer::shared().url("/form?tag=lua-error&reply=ok");
     info->app_platform = "android";
     info->currentVersion = "3.1.4";
-    info->setValue("pid", "P");
-    info->setValue("uid", "U");
-    info->setValue("section_id", "S");
+    info->setAppSetting("pid", "P");
+    info->setAppSetting("uid", "U");
+    info->setAppSetting("section_id", "S");
+    info->setValue("pid", "value-map");
+    info->setValue("uid", "value-map");
     ASSERT_EQ(world.run("reported = 0 function ZrLogLuaError() reported = reported + 1 end"), "");
 
     EXPECT_EQ(world.host->executeString("error('report me')"), 1);
