@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup asan clean
+.PHONY: run test build setup asan fuzz clean
 
 setup:
 	@scripts/setup
@@ -23,5 +23,9 @@ asan: setup
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets (clang, with the sanitizers), each for a bounded time.
+fuzz: setup
+	@FUZZ_JOBS=$(JOBS) scripts/fuzz build-fuzz
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
