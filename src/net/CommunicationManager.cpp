@@ -126,12 +126,16 @@ int CommunicationManager::getFinishedTaskID() {
             }
         }
     }
-    if (m_finished_ids.empty()) {
-        return -1;
+    // Identifiers of tasks removed before they were handed out are dropped here; identifiers
+    // are never reused, so a dropped one cannot stand for a newer task.
+    while (!m_finished_ids.empty()) {
+        int id = m_finished_ids.front();
+        m_finished_ids.pop_front();
+        if (m_tasks.count(id) != 0) {
+            return id;
+        }
     }
-    int id = m_finished_ids.front();
-    m_finished_ids.pop_front();
-    return id;
+    return -1;
 }
 
 CommunicationTask* CommunicationManager::getTask(int id) {
@@ -171,13 +175,8 @@ void CommunicationManager::removeFinishedTask(int id) {
     CommunicationTask* task = it->second;
     m_tasks.erase(it);
     if (task->isCollected()) {
+        // A queued identifier of it is skipped by getFinishedTaskID.
         delete task;
-        for (auto queued = m_finished_ids.begin(); queued != m_finished_ids.end(); ++queued) {
-            if (*queued == id) {
-                m_finished_ids.erase(queued);
-                break;
-            }
-        }
     } else {
         // Still pending or running on its worker: deleting it now would pull it from under
         // the worker, so it is dropped as soon as it has finished instead.

@@ -43,14 +43,51 @@ bool CommunicationTask::prepare() {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error_buffer);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-    if (m_share != nullptr) {
-        curl_easy_setopt(curl, CURLOPT_SHARE, static_cast<CURLSH*>(m_share));
-    }
     return true;
 }
 
+namespace {
+
+// The transfer on the worker's multi handle, as curl_easy_perform runs it on a private one
+// it builds and tears down every time (a socket pair and a dozen system calls per task).
+CURLcode driveTransfer(CURLM* multi, CURL* curl) {
+    CURLMcode added = curl_multi_add_handle(multi, curl);
+    if (added != CURLM_OK) {
+        return added == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+    }
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi, &running);
+        if (mc == CURLM_OK && running == 0) {
+            int queued = 0;
+            code = CURLE_RECV_ERROR;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) {
+                    code = msg->data.result;
+                }
+            }
+            break;
+        }
+        // The wait ends early at libcurl's own next timer (time-outs included).
+        if (mc == CURLM_OK) {
+            mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        if (mc != CURLM_OK) {
+            code = mc == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
+}
+
+}  // namespace
+
 int CommunicationTask::perform() {
-    CURLcode code = curl_easy_perform(static_cast<CURL*>(m_curl));
+    CURL* curl = static_cast<CURL*>(m_curl);
+    CURLcode code = m_multi != nullptr ? driveTransfer(static_cast<CURLM*>(m_multi), curl)
+                                       : curl_easy_perform(curl);
     abandon();
     // libcurl accepts a reply whose connection closed inside the header block; that reply
     // is cut off, not complete.
@@ -70,12 +107,21 @@ size_t noteHeader(char* line, size_t size, size_t count, void* task) {
     return size * count;
 }
 
+size_t dropBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 }  // namespace
 
 void CommunicationTask::watchHeaders() {
     m_watch_headers = true;
     curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_HEADERFUNCTION, noteHeader);
     curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_HEADERDATA, this);
+}
+
+void CommunicationTask::discardBody() {
+    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_WRITEFUNCTION, dropBody);
+    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_WRITEDATA, nullptr);
 }
 
 void CommunicationTask::noteHeaderLine(const char* line, size_t length) {

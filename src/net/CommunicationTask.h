@@ -45,9 +45,10 @@ class CommunicationTask {
     /// header block, an empty line completes it.
     void noteHeaderLine(const char* line, size_t length);
 
-    /// libcurl share object (connection and DNS caches) the worker lends to the next
-    /// transfer; null for none. Set by the worker before begin().
-    void setTransferCache(void* share) { m_share = share; }
+    /// libcurl multi handle of the worker that runs this task: it drives the transfer and
+    /// keeps the connection and DNS caches from one task to the next. Null runs the transfer
+    /// on its own. Set by the worker before begin().
+    void setTransferDriver(void* multi) { m_multi = multi; }
 
     /// Set by the manager (GL thread) once it has collected the task from its worker.
     bool isCollected() const { return m_collected; }
@@ -67,6 +68,9 @@ class CommunicationTask {
     /// Installs the header callback that lets perform() see whether the reply's header block
     /// arrived whole.
     void watchHeaders();
+    /// Installs a body callback that drops the reply: without one libcurl writes it to the
+    /// process's standard output.
+    void discardBody();
 
     void* m_curl = nullptr;  // CURL*, kept opaque so the header needs no libcurl
     int m_id;
@@ -76,7 +80,7 @@ class CommunicationTask {
     int m_status = kStatusDone;
     int m_timeout = kDefaultTimeoutMs;
     char* m_error_buffer;
-    void* m_share = nullptr;
+    void* m_multi = nullptr;  // CURLM*
     bool m_collected = false;
     bool m_watch_headers = false;
     bool m_headers_complete = false;

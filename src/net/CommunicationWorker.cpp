@@ -6,18 +6,8 @@
 
 #include "net/CommunicationTask.h"
 
-CommunicationWorker::CommunicationWorker(int slot) : m_slot(slot) {
-    CURLSH* share = curl_share_init();
-    // Only this worker's thread runs transfers with the share, one at a time, so it needs
-    // no lock callbacks.
-    if (share != nullptr &&
-        (curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK ||
-         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK)) {
-        curl_share_cleanup(share);
-        share = nullptr;
-    }
-    m_share = share;
-}
+// Without a multi handle (out of memory) each task runs on its own.
+CommunicationWorker::CommunicationWorker(int slot) : m_slot(slot), m_multi(curl_multi_init()) {}
 
 CommunicationWorker::~CommunicationWorker() {
     // Workers live as long as the process; this runs only for one whose thread never started.
@@ -27,8 +17,8 @@ CommunicationWorker::~CommunicationWorker() {
     for (CommunicationTask* task : m_finished) {
         delete task;
     }
-    if (m_share != nullptr) {
-        curl_share_cleanup(static_cast<CURLSH*>(m_share));
+    if (m_multi != nullptr) {
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     }
 }
 
@@ -78,9 +68,9 @@ void CommunicationWorker::InternalThreadEntry() {
         }
         CommunicationTask* task = m_current_task;
         std::printf("worker[%d] task[%d] begin\n", task->getWorkerSlot(), task->getTaskID());
-        task->setTransferCache(m_share);
+        task->setTransferDriver(m_multi);
         task->begin();
-        task->setTransferCache(nullptr);
+        task->setTransferDriver(nullptr);
         std::printf("worker[%d] task[%d] finished\n", task->getWorkerSlot(), task->getTaskID());
         std::lock_guard<std::mutex> lock(m_mutex);
         m_finished.push_back(task);

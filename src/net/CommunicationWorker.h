@@ -40,6 +40,7 @@ class CommunicationWorker : public MyThreadClass {
     std::deque<CommunicationTask*> m_pending;
     std::deque<CommunicationTask*> m_finished;
     std::condition_variable m_wakeup;
-    // A connection and DNS cache lent to each task this worker runs.
-    void* m_share = nullptr;
+    // libcurl multi handle (CURLM*) that runs every task of this worker, one at a time; it
+    // keeps the connection and DNS caches between them. Used by the worker thread only.
+    void* m_multi = nullptr;
 };

@@ -32,6 +32,7 @@ int PostCommunicationTask::begin() {
         return m_status;
     }
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    discardBody();
     watchHeaders();
     perform();
     curl_mime_free(form);

@@ -6,7 +6,7 @@
 #include "net/CommunicationTask.h"
 
 /// A multipart/form-data post: one part per field, sent in ascending order of field name.
-/// The reply is not kept (it goes to libcurl's default output).
+/// The reply is read and dropped.
 class PostCommunicationTask : public CommunicationTask {
   public:
     explicit PostCommunicationTask(const char* url);

@@ -34,6 +34,7 @@ int UploadCommunicationTask::begin() {
     }
     curl_mime_filedata(part, m_path);
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    discardBody();
     watchHeaders();
     perform();
     curl_mime_free(form);

@@ -3,7 +3,7 @@
 #include "net/CommunicationTask.h"
 
 /// Uploads a file as the multipart/form-data part "filename", under the file's own name.
-/// The reply is not kept (it goes to libcurl's default output).
+/// The reply is read and dropped.
 class UploadCommunicationTask : public CommunicationTask {
   public:
     UploadCommunicationTask(const char* path, const char* url);

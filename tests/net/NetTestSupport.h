@@ -288,6 +288,13 @@ inline Record fetchRecord(const std::string& tag) {
     return parseRecord(httpGet(GameServer::shared().url("/record?tag=" + tag)));
 }
 
+/// TCP connections the game server has accepted so far, the one of this query included.
+inline int serverConnections() {
+    std::string stats = httpGet(GameServer::shared().url("/stats"));
+    size_t at = stats.find("connections ");
+    return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + 12);
+}
+
 inline void releaseGate(const std::string& gate) {
     httpGet(GameServer::shared().url("/release?gate=" + gate));
 }

@@ -252,17 +252,46 @@ TEST_F(ManagerTest, RemovingAnUnfinishedTaskDropsItWhenDone) {
     EXPECT_EQ(finish(after).status, 0);
 }
 
-// A task collected by a poll but not yet handed out, then removed, is not handed out.
+// A task collected by a poll but not yet handed out, then removed, is not handed out; the
+// ones queued around it still are, in order.
 TEST_F(ManagerTest, RemovedBeforeHandedOutIsNotHandedOut) {
     int a = quick(0);
     int b = quick(0);
-    ASSERT_TRUE(eventually([&] { return manager->getWorker(0)->getFinishedCount() == 2; }));
+    int c = quick(0);
+    int d = quick(0);
+    ASSERT_TRUE(eventually([&] { return manager->getWorker(0)->getFinishedCount() == 4; }));
     int got = manager->getFinishedTaskID();
     seen().insert(got);
     EXPECT_EQ(got, a);
     manager->removeFinishedTask(b);
+    manager->removeFinishedTask(d);
+    got = manager->getFinishedTaskID();
+    seen().insert(got);
+    EXPECT_EQ(got, c);
     EXPECT_EQ(manager->getFinishedTaskID(), -1);
     EXPECT_EQ(finish(a).status, 0);
+    EXPECT_EQ(finish(c).status, 0);
+}
+
+// Each task has its own transfer handle, but a worker keeps its connection to a server from
+// one task to the next, whatever their kinds.
+TEST_F(ManagerTest, OneWorkerKeepsItsConnectionAcrossTasks) {
+    int before = nettest::serverConnections();
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(finish(quick(1)).status, 0);
+    EXPECT_EQ(finish(manager->addFileTask((scratchDir() + "/f").c_str(),
+                                          url("/file?size=5000").c_str(), 1))
+                  .status,
+              0);
+    auto* post = new PostCommunicationTask(url("/form?reply=ok").c_str());
+    post->setWorkerSlot(1);
+    int id = post->getTaskID();
+    manager->addTask(post);
+    EXPECT_EQ(finish(id).status, 0);
+    EXPECT_EQ(finish(quick(1)).status, 0);
+    // At most one for the four tasks (none when an earlier test left one open) and one for
+    // this query.
+    EXPECT_LE(nettest::serverConnections() - before, 2);
 }
 
 }  // namespace

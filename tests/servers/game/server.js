@@ -32,6 +32,9 @@
 //                                       (status line and headers included), then the end
 //   /stall?size=N&at=K                  headers and K body bytes of N, then nothing
 //   /record?tag=T, /release?gate=G, /held?gate=G
+//   /stats                              "connections C\nrequests R\ncpu_us U\n": TCP
+//                                       connections accepted, other requests received and
+//                                       this process's CPU time so far (for the benchmarks)
 
 const http = require('http');
 const https = require('https');
@@ -248,6 +251,12 @@ function handle(req, res, url, raw) {
     res.end(`released ${waiting.length}\n`);
     return;
   }
+  if (route === '/stats') {
+    const cpu = process.cpuUsage();
+    res.end(`connections ${connections}\nrequests ${requests}\ncpu_us ${cpu.user + cpu.system}\n`);
+    return;
+  }
+  ++requests;
   if (route === '/held') {
     res.end(`${gate(query.get('gate')).waiting.length}\n`);
     return;
@@ -336,6 +345,9 @@ function handle(req, res, url, raw) {
   }
 }
 
+let connections = 0;
+let requests = 0;
+
 function onRequest(req, res) {
   const chunks = [];
   req.on('data', (chunk) => chunks.push(chunk));
@@ -356,6 +368,8 @@ const server = process.env.ZR_TLS_CERT && process.env.ZR_TLS_KEY
       key: fs.readFileSync(process.env.ZR_TLS_KEY),
     }, onRequest)
   : http.createServer(onRequest);
+
+server.on(server instanceof https.Server ? 'secureConnection' : 'connection', () => ++connections);
 
 server.listen(Number(process.env.ZR_GAME_PORT || 0), '127.0.0.1', () => {
   process.stdout.write(`${server.address().port}\n`);
