@@ -13,7 +13,16 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = 0.01745329252f;
+
+// Handlers may add or remove children while they are notified: walk a retained copy.
+EngineArray* retainedCopy(const EngineArray* items) {
+    EngineArray* copy = new EngineArray();
+    for (EngineObject* o : *items) {
+        copy->addObject(o);
+    }
+    return copy;
 }
+}  // namespace
 
 EngineNode* EngineNode::node() {
     auto* n = new EngineNode();
@@ -57,8 +66,13 @@ void EngineNode::addChild(EngineNode* child, int zOrder, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     if (running_) {
+        child->retain();
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // Its onEnter may have taken it out again; then it has already left.
+        if (child->parent_ == this && child->running_) {
+            child->onEnterTransitionDidFinish();
+        }
+        child->release();
     }
 }
 
@@ -81,14 +95,16 @@ void EngineNode::removeChild(EngineNode* child, bool cleanup) {
 
 void EngineNode::detachChild(EngineNode* child, bool cleanup) {
     child->retain();  // onExit and cleanup may drop other references
-    if (running_) {
+    // Out of the tree before any handler runs: a nested removal then finds nothing to do, and
+    // this node is not touched again, so a handler may even drop its last reference.
+    children_->removeObject(child);
+    child->parent_ = nullptr;
+    if (child->running_) {
         child->onExit();
     }
     if (cleanup) {
         child->cleanup();
     }
-    child->parent_ = nullptr;
-    children_->removeObject(child);
     child->release();
 }
 
@@ -99,9 +115,13 @@ void EngineNode::removeChildByTag(int tag, bool cleanup) {
 }
 
 void EngineNode::removeAllChildrenWithCleanup(bool cleanup) {
-    while (children_->count() > 0) {
-        detachChild(static_cast<EngineNode*>(children_->lastObject()), cleanup);
+    retain();  // a leaving child may drop the last reference to this node
+    // Read the array afresh each time: handlers may remove siblings or add children, which
+    // leave as well.
+    while (auto* child = static_cast<EngineNode*>(children_->lastObject())) {
+        detachChild(child, cleanup);
     }
+    release();
 }
 
 void EngineNode::removeFromParentAndCleanup(bool cleanup) {
@@ -236,34 +256,39 @@ EnginePoint EngineNode::convertToWorldSpaceAR(const EnginePoint& nodePoint) cons
 
 void EngineNode::onEnter() {
     running_ = true;
-    // Children may be removed by their own onEnter: walk a retained copy.
-    EngineArray* snapshot = new EngineArray();
-    for (EngineObject* o : *children_) {
-        snapshot->addObject(o);
-    }
+    // A child added meanwhile has entered already; one taken out before its turn never enters.
+    EngineArray* snapshot = retainedCopy(children_);
     for (EngineObject* o : *snapshot) {
-        static_cast<EngineNode*>(o)->onEnter();
+        auto* child = static_cast<EngineNode*>(o);
+        if (child->parent_ == this && !child->running_) {
+            child->onEnter();
+        }
     }
     snapshot->release();
     resumeSchedulerAndActions();
 }
 
 void EngineNode::onEnterTransitionDidFinish() {
-    for (std::size_t i = 0; i < children_->count(); ++i) {
-        static_cast<EngineNode*>(children_->objectAtIndex(static_cast<unsigned int>(i)))
-            ->onEnterTransitionDidFinish();
+    EngineArray* snapshot = retainedCopy(children_);
+    for (EngineObject* o : *snapshot) {
+        auto* child = static_cast<EngineNode*>(o);
+        if (child->parent_ == this) {
+            child->onEnterTransitionDidFinish();
+        }
     }
+    snapshot->release();
 }
 
 void EngineNode::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    EngineArray* snapshot = new EngineArray();
-    for (EngineObject* o : *children_) {
-        snapshot->addObject(o);
-    }
+    // A child taken out meanwhile has left already, when it was removed.
+    EngineArray* snapshot = retainedCopy(children_);
     for (EngineObject* o : *snapshot) {
-        static_cast<EngineNode*>(o)->onExit();
+        auto* child = static_cast<EngineNode*>(o);
+        if (child->parent_ == this && child->running_) {
+            child->onExit();
+        }
     }
     snapshot->release();
 }
@@ -272,9 +297,14 @@ void EngineNode::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
     unscheduleUpdate();
-    for (std::size_t i = 0; i < children_->count(); ++i) {
-        static_cast<EngineNode*>(children_->objectAtIndex(static_cast<unsigned int>(i)))->cleanup();
+    EngineArray* snapshot = retainedCopy(children_);
+    for (EngineObject* o : *snapshot) {
+        auto* child = static_cast<EngineNode*>(o);
+        if (child->parent_ == this) {
+            child->cleanup();
+        }
     }
+    snapshot->release();
 }
 
 // --- drawing

@@ -19,7 +19,7 @@ class EngineAction;
 /// node-to-parent transform around the anchor point. Every node also carries the touch flags,
 /// hit tests, bound rectangles and alpha cascade that the widget toolkit builds on.
 class EngineNode : public EngineObject {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static EngineNode* node();
@@ -169,9 +169,10 @@ public:
     /// Recomputes the effective alpha from the parent's; visit() calls it.
     void updateEffectiveAlpha();
 
-protected:
+  protected:
     /// Inserts into the children array after the last child whose z order is not greater.
     void insertChild(EngineNode* child, int zOrder);
+    /// Takes the child out of the tree, then tells it: onExit when it runs, then cleanup.
     void detachChild(EngineNode* child, bool cleanup);
     /// Content-space union without the final transform; false when nothing contributed.
     bool boundUnionInPixels(EngineRect& out, bool onlyVisible);
