@@ -66,6 +66,8 @@ void PopupLayer::removeChild(engine::EngineNode* child, bool cleanup) {
 }
 
 void PopupLayer::removeAllChildrenWithCleanup(bool cleanup) {
+    // A leaving popup's onExit may drop this layer's last owner.
+    retain();
     std::vector<AbstractPopup*> leaving;
     leaving.swap(shownPopups);
     engine::EngineNode::removeAllChildrenWithCleanup(cleanup);
@@ -76,6 +78,7 @@ void PopupLayer::removeAllChildrenWithCleanup(bool cleanup) {
         popup->release();
     }
     checkPopupShow();
+    release();
 }
 
 bool PopupLayer::takeOffShownPopup(engine::EngineNode* child, bool cleanup) {
@@ -86,11 +89,14 @@ bool PopupLayer::takeOffShownPopup(engine::EngineNode* child, bool cleanup) {
         return false;
     }
     AbstractPopup* popup = *it;
-    // Out of the list first: what runs on its exit may close it again.
+    // Out of the list first: what runs on its exit may close it again, or drop this layer's
+    // last owner.
     shownPopups.erase(it);
+    retain();
     engine::EngineNode::removeChild(popup, cleanup);
     popup->release();
     checkPopupShow();
+    release();
     return true;
 }
 

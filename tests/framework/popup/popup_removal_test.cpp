@@ -186,3 +186,21 @@ TEST_F(PopupRemoval, APopupThatClosesItselfAgainWhileLeavingIsReleasedOnce) {
         EXPECT_EQ(LeavingPopup::alive, 0);
     }
 }
+
+TEST_F(PopupRemoval, APopupWhoseExitDropsTheLayersLastOwnerLeavesTheLayerWhole) {
+    const Route routes[] = {
+        [](PopupLayer* l, AbstractPopup* p) { l->removePopup(p); },
+        [](PopupLayer* l, AbstractPopup*) { l->removeAllChildrenWithCleanup(true); },
+    };
+    for (const Route& remove : routes) {
+        PopupLayer* own = PopupLayer::node();
+        add(own);
+        engine::EngineAutoreleasePool::instance()->drain();  // the scene is its only owner
+        auto* top = new LeavingPopup(5);
+        own->showPopup(top);
+        top->onLeave = [own] { own->removeFromParentAndCleanup(true); };
+        remove(own, top);  // the layer is freed once this returns, never during it
+        EXPECT_EQ(top->retainCount(), 1u);
+        top->release();
+    }
+}
