@@ -12,6 +12,13 @@ scene:addChild(background)
 local band = EngineLayerColor:create(EngineColor4B:create(240, 240, 240, 255), size.width, 40)
 background:addChild(band)
 
+-- A system-font label (fontconfig finds the family), near the top.
+local title = EngineLabelTTF:create("Hello, tap anywhere", "DejaVu Sans", 20)
+if title ~= nil then
+    title:setPosition(size.width / 2, size.height - 60)
+    background:addChild(title)
+end
+
 -- Assets are named as in the game folder; the resolver finds the real file (the folder
 -- itself in development mode, the package's copy in release mode).
 local face = EngineSprite:createWithFile(ZrFileUtils:getActualFullPathFromRelativePath("hello.png"))
