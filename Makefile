@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup asan fuzz clean
+.PHONY: run test build setup asan tsan fuzz clean
 
 setup:
 	@scripts/setup
@@ -23,9 +23,15 @@ asan: setup
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The threaded HTTP tests once more under ThreadSanitizer.
+tsan: setup
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_TSAN=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target net_tests
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L net
+
 # The libFuzzer targets (clang, with the sanitizers), each for a bounded time.
 fuzz: setup
 	@FUZZ_JOBS=$(JOBS) scripts/fuzz build-fuzz
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz
