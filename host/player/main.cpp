@@ -6,9 +6,7 @@
 
 #include "Player.h"
 #include "PlayerOptions.h"
-
-// Present when the sanitizers' leak checker is linked in.
-extern "C" void __lsan_do_leak_check(void) __attribute__((weak));
+#include "net/CommunicationManager.h"
 
 namespace {
 void onSignal(int) {
@@ -36,11 +34,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     int status = runPlayer(options);
-    // The HTTP workers run until the process ends, and a script error's report may still be
-    // on its way: the process ends here rather than tearing down statics under them.
-    std::fflush(nullptr);
-    if (__lsan_do_leak_check != nullptr) {
-        __lsan_do_leak_check();
-    }
-    std::_Exit(status);
+    // A script error's report may still be on its way: the workers stop here, before the
+    // statics they use are torn down.
+    CommunicationManager::shutdown();
+    return status;
 }

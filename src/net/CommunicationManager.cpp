@@ -1,8 +1,12 @@
 #include "net/CommunicationManager.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/EngineLog.h"
@@ -14,12 +18,30 @@
 
 namespace {
 
+// Set once the manager exists, so that shutdown() never creates one.
+std::atomic<CommunicationManager*> g_manager{nullptr};
+bool g_curl_ready = false;
+
+void shutdownAtExit() {
+    CommunicationManager::shutdown();
+}
+
 // libcurl's global set-up must happen once per process, before any other thread uses it.
+// The exit handler is registered after it and after OpenSSL's own (the workers' AES needs
+// OpenSSL): exit handlers and static destructors run in reverse order of registration, so
+// the workers stop before either library, or any static built before the manager, is torn
+// down. Statics built later go first; the workers touch none of them, and hosts call
+// shutdown() before returning from main anyway.
 bool curlGlobalInit() {
     static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK; });
-    return ok;
+    std::call_once(once, [] {
+        OPENSSL_init_crypto(0, nullptr);
+        g_curl_ready = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+        if (g_curl_ready && std::atexit(shutdownAtExit) != 0) {
+            engine::engineLog("net: no exit handler; call CommunicationManager::shutdown()");
+        }
+    });
+    return g_curl_ready;
 }
 
 }  // namespace
@@ -27,6 +49,7 @@ bool curlGlobalInit() {
 CommunicationManager* CommunicationManager::instance() {
     static CommunicationManager* manager = [] {
         auto* created = new CommunicationManager();
+        g_manager = created;
         created->init();
         return created;
     }();
@@ -36,6 +59,9 @@ CommunicationManager* CommunicationManager::instance() {
 int CommunicationManager::init() {
     if (m_has_workers) {
         return 1;
+    }
+    if (m_shut_down) {
+        return 0;
     }
     if (!curlGlobalInit()) {
         engine::engineLog("net: libcurl global initialisation failed; no HTTP workers");
@@ -181,5 +207,49 @@ void CommunicationManager::removeFinishedTask(int id) {
         // Still pending or running on its worker: deleting it now would pull it from under
         // the worker, so it is dropped as soon as it has finished instead.
         task->setDiscard(true);
+    }
+}
+
+void CommunicationManager::shutdown() {
+    CommunicationManager* manager = g_manager.load();
+    if (manager != nullptr) {
+        manager->stop();
+    }
+}
+
+void CommunicationManager::stop() {
+    if (m_shut_down) {
+        return;
+    }
+    m_shut_down = true;
+    if (!m_has_workers) {
+        return;
+    }
+    m_has_workers = false;
+    // All four are told first, so their transfers end together rather than one by one.
+    for (CommunicationWorker* worker : m_workers) {
+        worker->requestStop();
+    }
+    // A task sits in the table, in its worker's lists, or in both; each is deleted once.
+    std::set<CommunicationTask*> tasks;
+    std::vector<CommunicationTask*> held;
+    for (CommunicationWorker*& worker : m_workers) {
+        held.clear();
+        worker->stopAndTakeTasks(held);
+        tasks.insert(held.begin(), held.end());
+        delete worker;
+        worker = nullptr;
+    }
+    for (const auto& entry : m_tasks) {
+        tasks.insert(entry.second);
+    }
+    for (CommunicationTask* task : tasks) {
+        delete task;
+    }
+    m_tasks.clear();
+    m_finished_ids.clear();
+    if (g_curl_ready) {
+        curl_global_cleanup();
+        g_curl_ready = false;
     }
 }

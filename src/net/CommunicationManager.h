@@ -19,8 +19,17 @@ class CommunicationManager {
     static CommunicationManager* instance();
 
     /// Initialises libcurl and starts the workers. 1, or 0 when libcurl's global set-up
-    /// fails; the manager then has no workers and drops every task added to it.
+    /// fails (or the manager was shut down); the manager then has no workers and drops every
+    /// task added to it.
     int init();
+
+    /// Stops the workers for good: running transfers are aborted, the threads are joined,
+    /// every task still held is deleted (nothing is reported), and libcurl's global state is
+    /// released. The manager then drops every task added to it, as one without workers does.
+    /// Hosts call it before the process ends; it also runs at exit, before the state the
+    /// workers use is torn down. GL thread; does nothing when there is no manager or it was
+    /// already shut down.
+    static void shutdown();
 
     /// Queues a task built by the caller and takes ownership of it. The worker slot is
     /// clamped to 0..3.
@@ -66,9 +75,11 @@ class CommunicationManager {
     CommunicationManager& operator=(const CommunicationManager&) = delete;
 
     int queue(CommunicationTask* task);
+    void stop();
 
     CommunicationWorker* m_workers[kWorkerCount] = {};
     std::map<int, CommunicationTask*> m_tasks;
     std::deque<int> m_finished_ids;
     bool m_has_workers = false;
+    bool m_shut_down = false;
 };

@@ -48,15 +48,22 @@ bool CommunicationTask::prepare() {
 
 namespace {
 
+const char kStoppedMessage[] = "Transfer aborted: the HTTP workers are shutting down";
+
 // The transfer on the worker's multi handle, as curl_easy_perform runs it on a private one
 // it builds and tears down every time (a socket pair and a dozen system calls per task).
-CURLcode driveTransfer(CURLM* multi, CURL* curl) {
+// The worker's stop request wakes the wait and ends it.
+CURLcode driveTransfer(CURLM* multi, CURL* curl, const std::atomic<bool>* stop) {
     CURLMcode added = curl_multi_add_handle(multi, curl);
     if (added != CURLM_OK) {
         return added == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
     }
     CURLcode code = CURLE_OK;
     for (;;) {
+        if (stop != nullptr && stop->load()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         int running = 0;
         CURLMcode mc = curl_multi_perform(multi, &running);
         if (mc == CURLM_OK && running == 0) {
@@ -82,13 +89,31 @@ CURLcode driveTransfer(CURLM* multi, CURL* curl) {
     return code;
 }
 
+// Without a multi handle nothing can wake the transfer: libcurl's progress callback, called
+// at least once a second, ends it.
+int abortWhenStopped(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 int CommunicationTask::perform() {
     CURL* curl = static_cast<CURL*>(m_curl);
-    CURLcode code = m_multi != nullptr ? driveTransfer(static_cast<CURLM*>(m_multi), curl)
-                                       : curl_easy_perform(curl);
+    CURLcode code;
+    if (m_multi != nullptr) {
+        code = driveTransfer(static_cast<CURLM*>(m_multi), curl, m_stop);
+    } else {
+        if (m_stop != nullptr) {
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopped);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_stop);
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        }
+        code = curl_easy_perform(curl);
+    }
     abandon();
+    if (code == CURLE_ABORTED_BY_CALLBACK && m_stop != nullptr && m_stop->load()) {
+        std::snprintf(m_error_buffer, kErrorBufferSize, "%s", kStoppedMessage);
+    }
     // libcurl accepts a reply whose connection closed inside the header block; that reply
     // is cut off, not complete.
     if (code == CURLE_OK && m_watch_headers && !m_headers_complete) {

@@ -47,8 +47,12 @@ class CommunicationTask {
 
     /// libcurl multi handle of the worker that runs this task: it drives the transfer and
     /// keeps the connection and DNS caches from one task to the next. Null runs the transfer
-    /// on its own. Set by the worker before begin().
-    void setTransferDriver(void* multi) { m_multi = multi; }
+    /// on its own. stop, when given, aborts the transfer once it reads true (the worker is
+    /// shutting down). Set by the worker before begin().
+    void setTransferDriver(void* multi, const std::atomic<bool>* stop) {
+        m_multi = multi;
+        m_stop = stop;
+    }
 
     /// Set by the manager (GL thread) once it has collected the task from its worker.
     bool isCollected() const { return m_collected; }
@@ -81,6 +85,7 @@ class CommunicationTask {
     int m_timeout = kDefaultTimeoutMs;
     char* m_error_buffer;
     void* m_multi = nullptr;  // CURLM*
+    const std::atomic<bool>* m_stop = nullptr;
     bool m_collected = false;
     bool m_watch_headers = false;
     bool m_headers_complete = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <vector>
@@ -29,6 +30,13 @@ class CommunicationWorker : public MyThreadClass {
     size_t getPendingCount();
     size_t getFinishedCount();
 
+    /// Tells the thread to end: a running transfer is aborted, pending tasks are left
+    /// unrun. Any thread may call it; it does not wait.
+    void requestStop();
+    /// Waits for the thread to end (after requestStop), then hands every task it still holds,
+    /// pending or finished, to out.
+    void stopAndTakeTasks(std::vector<CommunicationTask*>& out);
+
   protected:
     void InternalThreadEntry() override;
 
@@ -40,6 +48,8 @@ class CommunicationWorker : public MyThreadClass {
     std::deque<CommunicationTask*> m_pending;
     std::deque<CommunicationTask*> m_finished;
     std::condition_variable m_wakeup;
+    // Read by the running task's transfer loop as well, hence atomic.
+    std::atomic<bool> m_stop{false};
     // libcurl multi handle (CURLM*) that runs every task of this worker, one at a time; it
     // keeps the connection and DNS caches between them. Used by the worker thread only.
     void* m_multi = nullptr;

@@ -8,6 +8,13 @@ bool MyThreadClass::StartInternalThread() {
     return m_thread_started;
 }
 
+void MyThreadClass::JoinInternalThread() {
+    if (m_thread_started) {
+        pthread_join(m_thread, nullptr);
+        m_thread_started = false;
+    }
+}
+
 void* MyThreadClass::InternalThreadEntryFunc(void* object) {
     static_cast<MyThreadClass*>(object)->InternalThreadEntry();
     return nullptr;

@@ -15,6 +15,9 @@ class MyThreadClass {
     /// Starts the thread on InternalThreadEntryFunc; false when it cannot be started.
     bool StartInternalThread();
     bool hasInternalThread() const { return m_thread_started; }
+    /// Waits for a started thread to end; the body must have been told to return. Nothing
+    /// happens when no thread runs.
+    void JoinInternalThread();
 
     /// Thread start routine: runs object->InternalThreadEntry() and returns 0.
     static void* InternalThreadEntryFunc(void* object);

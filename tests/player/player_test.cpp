@@ -1,14 +1,20 @@
 // zrplayer run as its own process, the way a developer or a CI job runs it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/EngineImage.h"
@@ -226,6 +232,118 @@ TEST_F(PlayerTest, ABadReplayFileIsRefused) {
     writeFile(bad, "1 began 0 10 10\n2 wiggled 0 10 10\n");
     EXPECT_EQ(runDev(hello, {"--frames", "3", "--replay", bad}), 1);
     EXPECT_NE(output.find("bad.txt:2"), std::string::npos) << output;
+}
+
+/// A loopback HTTP address that takes requests and never answers them. A thread keeps
+/// what arrives and writes a marker file once a request's headers are in.
+class SilentServer {
+  public:
+    explicit SilentServer(std::string marker) : marker_(std::move(marker)) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listen_, 4) == 0 &&
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~SilentServer() {
+        received();
+        ::close(listen_);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    /// Everything received, once the client has closed its connection (or after a deadline).
+    std::string received() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return bytes_;
+    }
+
+  private:
+    void serve() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int client = -1;
+        bool marked = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{client >= 0 ? client : listen_, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) {
+                // Once asked to stop, only a connection that is still open is waited for.
+                if (stop_ && client < 0) {
+                    break;
+                }
+                continue;
+            }
+            if (client < 0) {
+                client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+                continue;
+            }
+            char buffer[4096];
+            ssize_t got = ::read(client, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            bytes_.append(buffer, static_cast<size_t>(got));
+            if (!marked && bytes_.find("\r\n\r\n") != std::string::npos) {
+                zrtest::writeFile(marker_, "in\n");
+                marked = true;
+            }
+        }
+        if (client >= 0) {
+            ::close(client);
+        }
+    }
+
+    std::string marker_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::string bytes_;
+};
+
+TEST_F(PlayerTest, EndsCleanlyWithAnErrorReportStillOnItsWay) {
+    // Frame 1 raises an error, whose report goes to an address that never answers; frame 2
+    // waits until the report's request has arrived there; then the run ends.
+    const std::string marker = root + "/report-arrived";
+    SilentServer server(marker);
+    const std::string folder = root + "/reporting";
+    writeFile(folder + "/script/main.lua",
+              "local info = AppInformation:getInstance()\n"
+              "info.catch_lua_error_in_c = true\n"
+              "info.enable_lua_error_alert = false\n"
+              "info.error_submit_url = '" +
+                  server.url("/vms/lua_error_tracker.php") +
+                  "'\n"
+                  "local calls = 0\n"
+                  "EngineScheduler:getInstance():scheduleScriptFunc(function()\n"
+                  "    calls = calls + 1\n"
+                  "    if calls == 1 then error('reported while the player ends') end\n"
+                  "    local deadline = os.time() + 30\n"
+                  "    while calls == 2 and os.time() < deadline do\n"
+                  "        local arrived = io.open('" +
+                  marker +
+                  "')\n"
+                  "        if arrived then arrived:close() break end\n"
+                  "    end\n"
+                  "end, 0, false)\n"
+                  "print('reporting: main done')\n");
+    ASSERT_EQ(runDev(folder, {"--frames", "2"}), 0) << output;
+    EXPECT_NE(output.find("reporting: main done"), std::string::npos) << output;
+    EXPECT_NE(output.find("worker[2] task["), std::string::npos) << output;
+    for (const char* fault : {"Sanitizer", "runtime error", "invalid pointer", "Segmentation"}) {
+        EXPECT_EQ(output.find(fault), std::string::npos) << output;
+    }
+    std::string request = server.received();
+    EXPECT_EQ(request.rfind("POST /vms/lua_error_tracker.php ", 0), 0u) << request;
+    EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 TEST_F(PlayerTest, TheDefaultDataFolderIsPerGameUnderTheUsersDataHome) {
