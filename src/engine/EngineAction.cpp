@@ -18,7 +18,9 @@ void EngineAction::startWithTarget(EngineNode* target) {
     target_ = target;
 }
 
-void EngineAction::stop() { target_ = nullptr; }
+void EngineAction::stop() {
+    target_ = nullptr;
+}
 
 bool EngineActionInterval::initWithDuration(float duration) {
     // A zero duration would divide by zero in step(); the smallest float keeps it instant.

@@ -8,7 +8,7 @@ class EngineNode;
 
 /// Base of every action: something that changes a node over frames.
 class EngineAction : public EngineObject {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     /// A new copy with one reference owned by the caller (not autoreleased).
@@ -33,7 +33,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     EngineNode* target_ = nullptr;
     EngineNode* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
@@ -41,13 +41,13 @@ protected:
 
 /// An action with a duration in seconds.
 class EngineFiniteTimeAction : public EngineAction {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
     /// The action that undoes this one, autoreleased; null when it has none.
     virtual EngineFiniteTimeAction* reverse() const { return nullptr; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
@@ -56,21 +56,21 @@ protected:
 /// The first step after starting applies progress 0 and does not count its dt, so that the time
 /// spent before the action started (a long load, say) does not jump the action ahead.
 class EngineActionInterval : public EngineFiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float duration);
     bool isDone() const override { return elapsed_ >= duration_; }
     void startWithTarget(EngineNode* target) override;
     void step(float dt) override;
     float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
 };
 
 /// An action that happens at once: one step applies it.
 class EngineActionInstant : public EngineFiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return true; }
     void step(float dt) override;
 };

@@ -21,7 +21,9 @@ EngineActionManager* EngineActionManager::sharedManager() {
 
 EngineActionManager::EngineActionManager() = default;
 
-EngineActionManager::~EngineActionManager() { removeAllActions(); }
+EngineActionManager::~EngineActionManager() {
+    removeAllActions();
+}
 
 EngineActionManager::Entry* EngineActionManager::find(EngineNode* target) const {
     for (const auto& e : entries_) {

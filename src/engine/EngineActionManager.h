@@ -15,7 +15,7 @@ class EngineNode;
 /// Actions are retained while they run; target nodes are not (a node removes its actions when
 /// it is cleaned up or destroyed). Adding and removing actions from inside an action is safe.
 class EngineActionManager : public EngineObject {
-public:
+  public:
     static EngineActionManager* sharedManager();
     EngineActionManager();
     ~EngineActionManager() override;
@@ -33,7 +33,7 @@ public:
     /// Steps every running action by dt and stops those that are done.
     void update(float dt) override;
 
-private:
+  private:
     struct Entry;
     Entry* find(EngineNode* target) const;
     void purge();

@@ -62,7 +62,8 @@ EngineAffineTransform EngineAffineTransform::invert() const {
         return identity();
     }
     float inv = 1.0f / det;
-    return make(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv);
+    return make(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
+                (b * tx - a * ty) * inv);
 }
 
 bool EngineAffineTransform::operator==(const EngineAffineTransform& o) const {

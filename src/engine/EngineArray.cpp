@@ -11,13 +11,17 @@ EngineArray* EngineArray::create() {
     return array;
 }
 
-EngineArray::~EngineArray() { removeAllObjects(); }
+EngineArray::~EngineArray() {
+    removeAllObjects();
+}
 
 EngineObject* EngineArray::objectAtIndex(unsigned int index) const {
     return index < items_.size() ? items_[index] : nullptr;
 }
 
-bool EngineArray::containsObject(const EngineObject* object) const { return indexOfObject(object) >= 0; }
+bool EngineArray::containsObject(const EngineObject* object) const {
+    return indexOfObject(object) >= 0;
+}
 
 int EngineArray::indexOfObject(const EngineObject* object) const {
     auto it = std::find(items_.begin(), items_.end(), object);

@@ -8,7 +8,7 @@ namespace engine {
 
 /// An ordered list of retained engine objects.
 class EngineArray : public EngineObject {
-public:
+  public:
     static EngineArray* create();
     ~EngineArray() override;
 
@@ -33,7 +33,7 @@ public:
     std::vector<EngineObject*>::const_iterator begin() const { return items_.begin(); }
     std::vector<EngineObject*>::const_iterator end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<EngineObject*> items_;
 };
 

@@ -8,7 +8,7 @@ class EngineObject;
 
 /// The pool that autoreleased objects wait in until the end of the frame.
 class EngineAutoreleasePool {
-public:
+  public:
     static EngineAutoreleasePool* instance();
 
     void addObject(EngineObject* object);
@@ -18,7 +18,7 @@ public:
     std::size_t pendingCount() const { return objects_.size(); }
     bool isDraining() const { return draining_; }
 
-private:
+  private:
     std::vector<EngineObject*> objects_;
     bool draining_ = false;
 };

@@ -13,7 +13,9 @@ struct EngineColor3B {
 /// RGBA, one byte per component.
 struct EngineColor4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
-    bool operator==(const EngineColor4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator==(const EngineColor4B& o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
 };
 
 /// RGBA, floats in [0, 1].

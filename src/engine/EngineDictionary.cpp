@@ -42,7 +42,9 @@ EngineDictionary* EngineDictionary::create() {
     return d;
 }
 
-EngineDictionary::~EngineDictionary() { removeAllObjects(); }
+EngineDictionary::~EngineDictionary() {
+    removeAllObjects();
+}
 
 EngineObject* EngineDictionary::objectForKey(const std::string& key) const {
     auto it = byText_.find(key);
@@ -68,13 +70,21 @@ EngineDictionary* EngineDictionary::dictionaryForKey(const std::string& key) con
     return dynamic_cast<EngineDictionary*>(objectForKey(key));
 }
 
-void EngineDictionary::setObject(EngineObject* object, const std::string& key) { putObject(byText_, key, object); }
+void EngineDictionary::setObject(EngineObject* object, const std::string& key) {
+    putObject(byText_, key, object);
+}
 
-void EngineDictionary::setObject(EngineObject* object, long key) { putObject(byInt_, key, object); }
+void EngineDictionary::setObject(EngineObject* object, long key) {
+    putObject(byInt_, key, object);
+}
 
-void EngineDictionary::removeObjectForKey(const std::string& key) { putObject(byText_, key, nullptr); }
+void EngineDictionary::removeObjectForKey(const std::string& key) {
+    putObject(byText_, key, nullptr);
+}
 
-void EngineDictionary::removeObjectForKey(long key) { putObject(byInt_, key, nullptr); }
+void EngineDictionary::removeObjectForKey(long key) {
+    putObject(byInt_, key, nullptr);
+}
 
 void EngineDictionary::removeAllObjects() {
     releaseAll(byText_);

@@ -14,7 +14,7 @@ class EngineString;
 ///
 /// The two key kinds live side by side; each lookup names the kind it uses.
 class EngineDictionary : public EngineObject {
-public:
+  public:
     static EngineDictionary* create();
     ~EngineDictionary() override;
 
@@ -42,7 +42,7 @@ public:
     const std::map<std::string, EngineObject*>& textEntries() const { return byText_; }
     const std::map<long, EngineObject*>& intEntries() const { return byInt_; }
 
-private:
+  private:
     std::map<std::string, EngineObject*> byText_;
     std::map<long, EngineObject*> byInt_;
 };

@@ -18,13 +18,17 @@ EngineDirector* EngineDirector::sharedDirector() {
 }
 
 EngineDirector::EngineDirector() {
-    EngineScheduler::sharedScheduler()->scheduleUpdateForTarget(EngineActionManager::sharedManager(),
-                                                               EngineScheduler::kPrioritySystem, false);
+    EngineScheduler::sharedScheduler()->scheduleUpdateForTarget(
+        EngineActionManager::sharedManager(), EngineScheduler::kPrioritySystem, false);
 }
 
-EngineScheduler* EngineDirector::getScheduler() const { return EngineScheduler::sharedScheduler(); }
+EngineScheduler* EngineDirector::getScheduler() const {
+    return EngineScheduler::sharedScheduler();
+}
 
-EngineActionManager* EngineDirector::getActionManager() const { return EngineActionManager::sharedManager(); }
+EngineActionManager* EngineDirector::getActionManager() const {
+    return EngineActionManager::sharedManager();
+}
 
 // --- view and sizes
 
@@ -141,9 +145,13 @@ void EngineDirector::startAnimation() {
     nextDeltaTimeZero_ = true;
 }
 
-void EngineDirector::stopAnimation() { invalid_ = true; }
+void EngineDirector::stopAnimation() {
+    invalid_ = true;
+}
 
-void EngineDirector::pause() { paused_ = true; }
+void EngineDirector::pause() {
+    paused_ = true;
+}
 
 void EngineDirector::resume() {
     paused_ = false;

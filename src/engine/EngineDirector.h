@@ -16,7 +16,7 @@ class EngineScheduler;
 
 /// Runs the frame loop: owns the GL view, the scene stack, the projection and the time.
 class EngineDirector {
-public:
+  public:
     enum Projection { kProjection2D = 0, kProjection3D = 1, kProjectionDefault = kProjection3D };
 
     static EngineDirector* sharedDirector();
@@ -82,12 +82,14 @@ public:
     /// Asks every cache to drop what is not in use.
     void purgeCachedData();
     /// Caches register what purgeCachedData should call.
-    void addPurgeHandler(std::function<void()> handler) { purgeHandlers_.push_back(std::move(handler)); }
+    void addPurgeHandler(std::function<void()> handler) {
+        purgeHandlers_.push_back(std::move(handler));
+    }
 
     EngineScheduler* getScheduler() const;
     EngineActionManager* getActionManager() const;
 
-private:
+  private:
     EngineDirector();
     void setNextScene();
     void applyProjection();

@@ -29,7 +29,9 @@ inline bool isDefaultBlend(unsigned int src, unsigned int dst) {
     return src == GL_ONE && dst == GL_ONE_MINUS_SRC_ALPHA;
 }
 
-inline void applyBlend(unsigned int src, unsigned int dst) { glBlendFunc(src, dst); }
+inline void applyBlend(unsigned int src, unsigned int dst) {
+    glBlendFunc(src, dst);
+}
 
 inline void restoreBlend(unsigned int src, unsigned int dst) {
     if (!isDefaultBlend(src, dst)) {

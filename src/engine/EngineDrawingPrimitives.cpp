@@ -21,7 +21,9 @@ State& state() {
     return s;
 }
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 // Framebuffer pixels per point, for the widths GL takes in pixels.
 float pixelsPerPoint() {
@@ -53,11 +55,17 @@ void EngineDrawingPrimitives::setDrawColor4F(float r, float g, float b, float a)
     s.r = clamp01(r), s.g = clamp01(g), s.b = clamp01(b), s.a = clamp01(a);
 }
 
-void EngineDrawingPrimitives::setLineWidth(float width) { state().lineWidth = width > 0 ? width : 1; }
+void EngineDrawingPrimitives::setLineWidth(float width) {
+    state().lineWidth = width > 0 ? width : 1;
+}
 
-float EngineDrawingPrimitives::getLineWidth() { return state().lineWidth; }
+float EngineDrawingPrimitives::getLineWidth() {
+    return state().lineWidth;
+}
 
-void EngineDrawingPrimitives::setPointSize(float size) { state().pointSize = size > 0 ? size : 1; }
+void EngineDrawingPrimitives::setPointSize(float size) {
+    state().pointSize = size > 0 ? size : 1;
+}
 
 void EngineDrawingPrimitives::drawPoint(const EnginePoint& point) {
     glPointSize(state().pointSize * pixelsPerPoint());
@@ -75,13 +83,15 @@ void EngineDrawingPrimitives::drawRect(const EnginePoint& origin, const EnginePo
     drawPoly(vertices, 4, true);
 }
 
-void EngineDrawingPrimitives::drawSolidRect(const EnginePoint& origin, const EnginePoint& destination) {
+void EngineDrawingPrimitives::drawSolidRect(const EnginePoint& origin,
+                                            const EnginePoint& destination) {
     const EnginePoint vertices[] = {origin, EnginePoint(destination.x, origin.y), destination,
                                     EnginePoint(origin.x, destination.y)};
     drawSolidPoly(vertices, 4);
 }
 
-void EngineDrawingPrimitives::drawPoly(const EnginePoint* vertices, unsigned int count, bool closed) {
+void EngineDrawingPrimitives::drawPoly(const EnginePoint* vertices, unsigned int count,
+                                       bool closed) {
     if (vertices == nullptr || count < 2) {
         return;
     }

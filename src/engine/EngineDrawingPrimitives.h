@@ -12,7 +12,7 @@ namespace engine {
 /// the current line width in points. Colours are given with straight alpha; they are blended
 /// over what is below like any other engine draw.
 class EngineDrawingPrimitives {
-public:
+  public:
     static void setDrawColor4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     static void setDrawColor4F(float r, float g, float b, float a);
     /// Line width in points; 1 at start.

@@ -11,7 +11,7 @@ namespace engine {
 /// test override so that callers can exercise their "too large for the device" paths on a GL
 /// that accepts far larger textures than the target devices.
 class EngineGLInfo {
-public:
+  public:
     /// GL_VENDOR, GL_RENDERER, GL_VERSION, GL_EXTENSIONS; empty without a current context.
     static const std::string& getVendor();
     static const std::string& getRenderer();

@@ -26,7 +26,8 @@ EngineSize EngineGLView::getDesignResolutionSize() const {
 void EngineGLView::updateScale() {
     float scale = 1.0f;
     if (designSize_.width != 0 && designSize_.height != 0) {
-        scale = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+        scale =
+            std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
     }
     scaleX_ = scaleY_ = scale;
     EngineSize design = getDesignResolutionSize();
@@ -37,8 +38,8 @@ void EngineGLView::updateScale() {
 
 void EngineGLView::setViewPortInPoints(float x, float y, float w, float h) {
     glViewport(static_cast<GLint>(x * scaleX_ + viewPortRect_.origin.x),
-               static_cast<GLint>(y * scaleY_ + viewPortRect_.origin.y), static_cast<GLsizei>(w * scaleX_),
-               static_cast<GLsizei>(h * scaleY_));
+               static_cast<GLint>(y * scaleY_ + viewPortRect_.origin.y),
+               static_cast<GLsizei>(w * scaleX_), static_cast<GLsizei>(h * scaleY_));
 }
 
 void EngineGLView::setScissorInPoints(float x, float y, float w, float h) {
@@ -54,7 +55,9 @@ void EngineGLView::setScissorInPixels(float x, float y, float w, float h) {
     setScissorInPoints(x / f, y / f, w / f, h / f);
 }
 
-bool EngineGLView::isScissorEnabled() const { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
+bool EngineGLView::isScissorEnabled() const {
+    return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+}
 
 void EngineGLView::setScissorEnabled(bool enabled) {
     if (enabled) {
@@ -66,7 +69,8 @@ void EngineGLView::setScissorEnabled(bool enabled) {
 
 EnginePoint EngineGLView::convertViewToGL(const EnginePoint& p) const {
     float glY = frameSize_.height - p.y;
-    return EnginePoint((p.x - viewPortRect_.origin.x) / scaleX_, (glY - viewPortRect_.origin.y) / scaleY_);
+    return EnginePoint((p.x - viewPortRect_.origin.x) / scaleX_,
+                       (glY - viewPortRect_.origin.y) / scaleY_);
 }
 
 EnginePoint EngineGLView::convertGLToView(const EnginePoint& p) const {

@@ -10,7 +10,7 @@ namespace engine {
 /// keeps the design size, the scale and the viewport, and turns points into GL pixels for the
 /// viewport and scissor calls.
 class EngineGLView {
-public:
+  public:
     virtual ~EngineGLView() = default;
 
     /// True once the context is current and drawable.
@@ -60,7 +60,7 @@ public:
     EnginePoint convertViewToGL(const EnginePoint& viewPoint) const;
     EnginePoint convertGLToView(const EnginePoint& glPoint) const;
 
-private:
+  private:
     void updateScale();
 
     EngineSize frameSize_;

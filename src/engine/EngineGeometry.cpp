@@ -37,7 +37,9 @@ bool parseNumbers(const std::string& text, float* out, int count) {
 
 }  // namespace
 
-std::string EnginePoint::toString() const { return "{" + formatNumber(x) + "," + formatNumber(y) + "}"; }
+std::string EnginePoint::toString() const {
+    return "{" + formatNumber(x) + "," + formatNumber(y) + "}";
+}
 
 bool EnginePoint::fromString(const std::string& text, EnginePoint& out) {
     float v[2];
@@ -80,7 +82,9 @@ EngineRect EngineRect::unionWith(const EngineRect& o) const {
     return EngineRect(minX, minY, maxX - minX, maxY - minY);
 }
 
-std::string EngineRect::toString() const { return "{" + origin.toString() + "," + size.toString() + "}"; }
+std::string EngineRect::toString() const {
+    return "{" + origin.toString() + "," + size.toString() + "}";
+}
 
 bool EngineRect::fromString(const std::string& text, EngineRect& out) {
     float v[4];

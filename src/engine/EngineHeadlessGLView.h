@@ -17,7 +17,7 @@ class EngineImage;
 /// destroyed many times in one process: they share one EGL display, initialised once and kept
 /// for the life of the process; each view owns its context and drawable.
 class EngineHeadlessGLView : public EngineGLView {
-public:
+  public:
     /// A view with a current context and a drawable of width x height pixels; null (after a
     /// log line) when EGL cannot provide one.
     static EngineHeadlessGLView* create(int width, int height);
@@ -42,7 +42,7 @@ public:
     /// context: every texture and framebuffer name of the old context is gone afterwards.
     bool recreateContext();
 
-private:
+  private:
     EngineHeadlessGLView();
     bool createContextAndSurface(int width, int height);
     void destroyContextAndSurface();

@@ -15,7 +15,7 @@ namespace engine {
 /// decoded with premultiplied alpha (the engine blends with ONE, ONE_MINUS_SRC_ALPHA); saving
 /// writes straight alpha again, as PNG requires.
 class EngineImage : public EngineObject {
-public:
+  public:
     /// Images larger than this many pixels are refused rather than allocated.
     static constexpr std::size_t kMaxPixels = std::size_t(1) << 28;
 
@@ -29,8 +29,8 @@ public:
     bool initWithImageData(const void* data, std::size_t size);
     /// Copies raw 8-bit pixels, rows top-down: RGBA when hasAlpha, else RGB (stored with alpha
     /// 255). The size must be exactly width x height x (4 or 3); bitsPerComponent must be 8.
-    bool initWithRawData(const void* data, std::size_t size, int width, int height, int bitsPerComponent,
-                         bool hasAlpha, bool premultiplied = false);
+    bool initWithRawData(const void* data, std::size_t size, int width, int height,
+                         int bitsPerComponent, bool hasAlpha, bool premultiplied = false);
     /// Copies RGBA8888 pixels as glReadPixels gives them (bottom row first), turning them
     /// top-down. The image has alpha.
     bool initWithGLPixels(const uint8_t* bottomUpRGBA, int width, int height, bool premultiplied);
@@ -50,7 +50,7 @@ public:
     int getBytesPerPixel() const { return 4; }
     bool isPremultipliedAlpha() const { return premultiplied_; }
 
-private:
+  private:
     std::vector<uint8_t> data_;
     int width_ = 0;
     int height_ = 0;

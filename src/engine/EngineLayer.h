@@ -11,7 +11,7 @@ namespace engine {
 /// dispatcher through registerWithTouchDispatcher(); subclasses override that to choose their
 /// priority and swallowing. A script touch handler, when set, answers the touch callbacks.
 class EngineLayer : public EngineNode, public EngineTouchDelegate {
-public:
+  public:
     /// Touch phases as script touch handlers receive them.
     enum TouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };
 
@@ -38,7 +38,7 @@ public:
     void touchEnded(EngineTouch* touch, EngineEvent* event) override;
     void touchCancelled(EngineTouch* touch, EngineEvent* event) override;
 
-private:
+  private:
     int callScript(TouchPhase phase, EngineTouch* touch);
 
     bool touchEnabled_ = false;

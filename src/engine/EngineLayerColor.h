@@ -15,7 +15,7 @@ namespace engine {
 /// by the opacity, which also gives correct alpha when the layer is drawn into a render
 /// texture; with any other source factor the colour is passed straight.
 class EngineLayerColor : public EngineLayer, public EngineRGBAProtocol {
-public:
+  public:
     /// A layer of the window's size.
     static EngineLayerColor* create(const EngineColor4B& color);
     static EngineLayerColor* create(const EngineColor4B& color, float width, float height);
@@ -40,7 +40,7 @@ public:
 
     void draw() override;
 
-private:
+  private:
     EngineColor3B color_;
     uint8_t opacity_ = 0;
     uint8_t displayedOpacity_ = 0;

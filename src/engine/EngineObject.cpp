@@ -27,7 +27,8 @@ EngineObject::~EngineObject() {
         }
     }
     if (scriptRecordId != 0) {
-        if (EngineScriptEngineProtocol* script = EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
+        if (EngineScriptEngineProtocol* script =
+                EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
             script->removeObjectByID(scriptRecordId);
         }
     }

@@ -6,7 +6,7 @@ namespace engine {
 
 /// Nodes with a colour and an opacity (sprites, labels, colour layers); fades act on these.
 class EngineRGBAProtocol {
-public:
+  public:
     virtual ~EngineRGBAProtocol() = default;
     virtual void setColor(const EngineColor3B& color) = 0;
     virtual EngineColor3B getColor() const = 0;

@@ -18,7 +18,7 @@ class EngineSprite;
 /// viewport, projection, model-view matrix and scissor test that were in force at begin(), so
 /// render textures nest. The node shows the texture through its sprite, centred on the node.
 class EngineRenderTexture : public EngineNode {
-public:
+  public:
     /// A texture of width x height points (pixels = points x the content scale factor) in one of
     /// the colour-renderable formats (RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1). Null after a
     /// log line when framebuffer objects are missing, the size exceeds the device's maximum, or
@@ -46,7 +46,7 @@ public:
     /// Writes the pixels as a PNG. Relative paths are relative to the writable folder.
     bool saveToFile(const std::string& path);
 
-private:
+  private:
     EngineRenderTexture() = default;
     bool ensureFramebuffer();
 

@@ -6,7 +6,7 @@ namespace engine {
 
 /// The root of a tree that the director runs; it covers the window.
 class EngineScene : public EngineNode {
-public:
+  public:
     static EngineScene* node();
     bool init() override;
 };

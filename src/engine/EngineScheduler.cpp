@@ -45,12 +45,14 @@ void EngineScheduler::scheduleUpdateForTarget(EngineObject* target, int priority
         return;
     }
     unscheduleUpdateForTarget(target);
-    auto entry = std::make_unique<UpdateEntry>(UpdateEntry{target, priority, sequence_++, paused, false, ticking_});
+    auto entry = std::make_unique<UpdateEntry>(
+        UpdateEntry{target, priority, sequence_++, paused, false, ticking_});
     // Keep the list sorted by priority; equal priorities stay in scheduling order.
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                    return a->priority < b->priority;
-                                });
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), entry,
+        [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+            return a->priority < b->priority;
+        });
     updates_.insert(pos, std::move(entry));
 }
 
@@ -66,8 +68,9 @@ void EngineScheduler::unscheduleUpdateForTarget(EngineObject* target) {
     }
 }
 
-void EngineScheduler::scheduleSelector(EngineSelectorSchedule selector, EngineObject* target, float interval,
-                                       bool paused, unsigned int repeat, float delay) {
+void EngineScheduler::scheduleSelector(EngineSelectorSchedule selector, EngineObject* target,
+                                       float interval, bool paused, unsigned int repeat,
+                                       float delay) {
     if (target == nullptr || selector == nullptr) {
         return;
     }
@@ -77,8 +80,9 @@ void EngineScheduler::scheduleSelector(EngineSelectorSchedule selector, EngineOb
             return;
         }
     }
-    timers_.push_back(std::make_unique<Timer>(Timer{target, selector, 0, 0, interval, 0, delay, delay > 0, repeat, 0,
-                                                    paused || isTargetPaused(target), false, ticking_}));
+    timers_.push_back(
+        std::make_unique<Timer>(Timer{target, selector, 0, 0, interval, 0, delay, delay > 0, repeat,
+                                      0, paused || isTargetPaused(target), false, ticking_}));
 }
 
 void EngineScheduler::unscheduleSelector(EngineSelectorSchedule selector, EngineObject* target) {
@@ -122,8 +126,9 @@ void EngineScheduler::unscheduleAll() {
 
 unsigned int EngineScheduler::scheduleScriptFunc(int handler, float interval, bool paused) {
     unsigned int id = nextScriptEntryId_++;
-    timers_.push_back(std::make_unique<Timer>(
-        Timer{nullptr, nullptr, handler, id, interval, 0, 0, false, kRepeatForever, 0, paused, false, ticking_}));
+    timers_.push_back(
+        std::make_unique<Timer>(Timer{nullptr, nullptr, handler, id, interval, 0, 0, false,
+                                      kRepeatForever, 0, paused, false, ticking_}));
     return id;
 }
 
@@ -159,7 +164,8 @@ void EngineScheduler::pauseTarget(EngineObject* target) {
 }
 
 void EngineScheduler::resumeTarget(EngineObject* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
+                         pausedTargets_.end());
     for (auto& entry : updates_) {
         if (entry->target == target) {
             entry->paused = false;
@@ -179,7 +185,8 @@ bool EngineScheduler::isTargetPaused(EngineObject* target) const {
 void EngineScheduler::forgetTarget(EngineObject* target) {
     unscheduleUpdateForTarget(target);
     unscheduleAllSelectorsForTarget(target);
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
+                         pausedTargets_.end());
 }
 
 bool EngineScheduler::isScheduled(EngineObject* target) const {
@@ -199,7 +206,8 @@ bool EngineScheduler::isScheduled(EngineObject* target) const {
 void EngineScheduler::fireTimer(Timer& timer, float dt) {
     if (timer.target != nullptr) {
         (timer.target->*timer.selector)(dt);
-    } else if (EngineScriptEngineProtocol* script = EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
+    } else if (EngineScriptEngineProtocol* script =
+                   EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
         script->executeSchedule(timer.scriptHandler, dt);
     }
 }
@@ -250,7 +258,8 @@ void EngineScheduler::tick(float dt) {
         }
         // The callback may have unscheduled it or appended timers (which may move the vector).
         timer = timers_[i].get();
-        if (!timer->removed && timer->repeat != kRepeatForever && timer->timesExecuted > timer->repeat) {
+        if (!timer->removed && timer->repeat != kRepeatForever &&
+            timer->timesExecuted > timer->repeat) {
             timer->removed = true;
             needsPurge_ = true;
         }
@@ -264,10 +273,12 @@ void EngineScheduler::purgeRemoved() {
         return;
     }
     needsPurge_ = false;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& e) { return e->removed; }),
-                   updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->removed; }),
-                  timers_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const auto& e) { return e->removed; }),
+        updates_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->removed; }),
+        timers_.end());
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ class EngineObject;
 /// cleanup and in their destructor). Scheduling and unscheduling from inside a callback is safe;
 /// what is added during a tick first runs at the next tick.
 class EngineScheduler {
-public:
+  public:
     static constexpr unsigned int kRepeatForever = UINT_MAX - 1;
     /// Priority of the engine's own updates (the action manager): before every other.
     static constexpr int kPrioritySystem = INT_MIN;
@@ -38,8 +38,8 @@ public:
     /// Calls the selector every `interval` seconds (0: every frame), `repeat` + 1 times in all
     /// (kRepeatForever: until unscheduled), the first time after `delay`. Scheduling the same
     /// selector again only changes its interval.
-    void scheduleSelector(EngineSelectorSchedule selector, EngineObject* target, float interval, bool paused,
-                          unsigned int repeat = kRepeatForever, float delay = 0);
+    void scheduleSelector(EngineSelectorSchedule selector, EngineObject* target, float interval,
+                          bool paused, unsigned int repeat = kRepeatForever, float delay = 0);
     void unscheduleSelector(EngineSelectorSchedule selector, EngineObject* target);
     void unscheduleAllSelectorsForTarget(EngineObject* target);
     /// Everything but the system-priority updates.
@@ -59,7 +59,7 @@ public:
     /// True while the target has an update or a selector scheduled.
     bool isScheduled(EngineObject* target) const;
 
-private:
+  private:
     struct UpdateEntry;
     struct Timer;
     void fireTimer(Timer& timer, float dt);

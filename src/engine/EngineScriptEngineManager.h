@@ -6,7 +6,7 @@ namespace engine {
 
 /// Holds the one registered script engine (retained).
 class EngineScriptEngineManager {
-public:
+  public:
     static EngineScriptEngineManager* sharedManager();
 
     EngineScriptEngineProtocol* getScriptEngine() const { return engine_; }
@@ -14,7 +14,7 @@ public:
     void setScriptEngine(EngineScriptEngineProtocol* engine);
     void removeScriptEngine() { setScriptEngine(nullptr); }
 
-private:
+  private:
     EngineScriptEngineProtocol* engine_ = nullptr;
 };
 

@@ -14,7 +14,7 @@ class EngineTouch;
 /// (EngineScriptEngineManager); the engine calls it for script records, handlers and callbacks.
 /// The system extends this interface; the order of the operations here is part of it.
 class EngineScriptEngineProtocol : public EngineObject {
-public:
+  public:
     virtual lua_State* getLuaState() = 0;
     /// Drops the script record of an object that is being destroyed.
     virtual void removeObjectByID(unsigned int recordId) = 0;
@@ -29,7 +29,8 @@ public:
     virtual int executeFunctionWithIntegerData(int handler, int data) = 0;
     virtual int executeFunctionWithFloatData(int handler, float data) = 0;
     virtual int executeFunctionWithBooleanData(int handler, bool data) = 0;
-    virtual int executeFunctionWithObject(int handler, EngineObject* object, const char* typeName) = 0;
+    virtual int executeFunctionWithObject(int handler, EngineObject* object,
+                                          const char* typeName) = 0;
     virtual int pushIntegerToLuaStack(int data) = 0;
     virtual int pushFloatToLuaStack(int data) = 0;
     virtual int pushBooleanToLuaStack(int data) = 0;

@@ -8,7 +8,7 @@ namespace engine {
 
 /// A tagged value handed to the script engine: a number, a flag, a text, or a table of them.
 class EngineScriptValue {
-public:
+  public:
     enum class Type { Int, Float, Bool, String, Dict, Array };
     using Dict = std::vector<std::pair<std::string, EngineScriptValue>>;
     using Array = std::vector<EngineScriptValue>;
@@ -28,7 +28,7 @@ public:
     const Dict& dictValue() const { return dict_; }
     const Array& arrayValue() const { return array_; }
 
-private:
+  private:
     Type type_ = Type::Int;
     int int_ = 0;
     float float_ = 0;

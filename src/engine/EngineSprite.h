@@ -22,10 +22,11 @@ class EngineTexture;
 /// x 255 (truncated), so a directly set opacity lasts only until the next draw. With a
 /// premultiplied texture the vertex colour is premultiplied by that opacity.
 class EngineSprite : public EngineNode, public EngineRGBAProtocol {
-public:
+  public:
     /// A sprite without texture (draws nothing until it gets one).
     static EngineSprite* create();
-    /// The whole picture of an image file, through the texture cache; null when it cannot be loaded.
+    /// The whole picture of an image file, through the texture cache; null when it cannot be
+    /// loaded.
     static EngineSprite* create(const std::string& file);
     static EngineSprite* create(const std::string& file, const EngineRect& rect);
     static EngineSprite* createWithTexture(EngineTexture* texture);
@@ -37,7 +38,8 @@ public:
     EngineSprite();
     ~EngineSprite() override;
     bool init() override;
-    virtual bool initWithTexture(EngineTexture* texture, const EngineRect& rect, bool rotated = false);
+    virtual bool initWithTexture(EngineTexture* texture, const EngineRect& rect,
+                                 bool rotated = false);
     bool initWithFile(const std::string& file);
     bool initWithSpriteFrame(EngineSpriteFrame* frame);
 
@@ -77,7 +79,7 @@ public:
 
     void draw() override;
 
-private:
+  private:
     void updateTextureCoords();
     void updateVertices();
 

@@ -16,11 +16,12 @@ class EngineTexture;
 /// the rectangle's origin. The offset is the trimmed picture's centre relative to the centre
 /// of the original size, y up.
 class EngineSpriteFrame : public EngineObject {
-public:
+  public:
     /// A frame of a texture region in points, not rotated, untrimmed.
     static EngineSpriteFrame* create(EngineTexture* texture, const EngineRect& rect);
     /// A frame of a region in pixels, as sprite sheets describe it.
-    static EngineSpriteFrame* createWithPixels(EngineTexture* texture, const EngineRect& rectInPixels, bool rotated,
+    static EngineSpriteFrame* createWithPixels(EngineTexture* texture,
+                                               const EngineRect& rectInPixels, bool rotated,
                                                const EnginePoint& offsetInPixels,
                                                const EngineSize& originalSizeInPixels);
     ~EngineSpriteFrame() override;
@@ -38,7 +39,7 @@ public:
     const EngineSize& getOriginalSize() const { return originalSize_; }
     const EngineSize& getOriginalSizeInPixels() const { return originalSizeInPixels_; }
 
-private:
+  private:
     EngineTexture* texture_ = nullptr;  // retained
     EngineRect rect_;
     EngineRect rectInPixels_;

@@ -54,7 +54,8 @@ bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (loadedSheets_.count(path) != 0) {
         return true;
     }
-    EngineDictionary* sheet = EngineFileUtils::sharedFileUtils()->dictionaryWithContentsOfFile(path);
+    EngineDictionary* sheet =
+        EngineFileUtils::sharedFileUtils()->dictionaryWithContentsOfFile(path);
     if (sheet == nullptr) {
         engineLog("EngineSpriteFrameCache: %s: cannot read the sprite sheet", path.c_str());
         return false;
@@ -83,22 +84,26 @@ bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return true;
 }
 
-bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                                     const std::string& textureFile) {
     EngineTexture* texture = EngineTextureCache::sharedTextureCache()->addImage(textureFile);
     if (texture == nullptr) {
-        engineLog("EngineSpriteFrameCache: %s: cannot load the texture %s", plist.c_str(), textureFile.c_str());
+        engineLog("EngineSpriteFrameCache: %s: cannot load the texture %s", plist.c_str(),
+                  textureFile.c_str());
         return false;
     }
     return addSpriteFramesWithFile(plist, texture);
 }
 
-bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, EngineTexture* texture) {
+bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                                     EngineTexture* texture) {
     std::string path = sheetPath(plist);
     if (texture == nullptr) {
         engineLog("EngineSpriteFrameCache: %s: no texture given", path.c_str());
         return false;
     }
-    EngineDictionary* sheet = EngineFileUtils::sharedFileUtils()->dictionaryWithContentsOfFile(path);
+    EngineDictionary* sheet =
+        EngineFileUtils::sharedFileUtils()->dictionaryWithContentsOfFile(path);
     if (sheet == nullptr) {
         engineLog("EngineSpriteFrameCache: %s: cannot read the sprite sheet", path.c_str());
         return false;
@@ -106,15 +111,16 @@ bool EngineSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, E
     return addFrames(sheet, texture, path, nullptr);
 }
 
-bool EngineSpriteFrameCache::addSpriteFramesWithDictionary(EngineDictionary* sheet, EngineTexture* texture) {
+bool EngineSpriteFrameCache::addSpriteFramesWithDictionary(EngineDictionary* sheet,
+                                                           EngineTexture* texture) {
     if (sheet == nullptr || texture == nullptr) {
         return false;
     }
     return addFrames(sheet, texture, "(dictionary)", nullptr);
 }
 
-bool EngineSpriteFrameCache::addFrames(EngineDictionary* sheet, EngineTexture* texture, const std::string& source,
-                                       std::vector<std::string>* added) {
+bool EngineSpriteFrameCache::addFrames(EngineDictionary* sheet, EngineTexture* texture,
+                                       const std::string& source, std::vector<std::string>* added) {
     EngineDictionary* frames = sheet->dictionaryForKey("frames");
     if (frames == nullptr) {
         engineLog("EngineSpriteFrameCache: %s: no \"frames\" dictionary", source.c_str());
@@ -124,10 +130,10 @@ bool EngineSpriteFrameCache::addFrames(EngineDictionary* sheet, EngineTexture* t
         const std::string& name = entry.first;
         auto* info = dynamic_cast<EngineDictionary*>(entry.second);
         EngineRect rect;
-        if (info == nullptr || !EngineRect::fromString(info->valueForKey("frame"), rect) || rect.size.width <= 0 ||
-            rect.size.height <= 0) {
-            engineLog("EngineSpriteFrameCache: %s: frame %s: no valid \"frame\" rectangle; skipped", source.c_str(),
-                      name.c_str());
+        if (info == nullptr || !EngineRect::fromString(info->valueForKey("frame"), rect) ||
+            rect.size.width <= 0 || rect.size.height <= 0) {
+            engineLog("EngineSpriteFrameCache: %s: frame %s: no valid \"frame\" rectangle; skipped",
+                      source.c_str(), name.c_str());
             continue;
         }
         if (added != nullptr) {
@@ -139,19 +145,21 @@ bool EngineSpriteFrameCache::addFrames(EngineDictionary* sheet, EngineTexture* t
         EnginePoint offset;
         const std::string& offsetText = info->valueForKey("offset");
         if (!offsetText.empty() && !EnginePoint::fromString(offsetText, offset)) {
-            engineLog("EngineSpriteFrameCache: %s: frame %s: bad offset %s; {0,0} used", source.c_str(), name.c_str(),
-                      offsetText.c_str());
+            engineLog("EngineSpriteFrameCache: %s: frame %s: bad offset %s; {0,0} used",
+                      source.c_str(), name.c_str(), offsetText.c_str());
         }
         EngineSize sourceSize = rect.size;
         const std::string& sizeText = info->valueForKey("sourceSize");
         if (!sizeText.empty() && !EngineSize::fromString(sizeText, sourceSize)) {
-            engineLog("EngineSpriteFrameCache: %s: frame %s: bad sourceSize %s; the frame's size used", source.c_str(),
-                      name.c_str(), sizeText.c_str());
+            engineLog(
+                "EngineSpriteFrameCache: %s: frame %s: bad sourceSize %s; the frame's size used",
+                source.c_str(), name.c_str(), sizeText.c_str());
             sourceSize = rect.size;
         }
         EngineString* rotatedText = info->stringForKey("rotated");
         bool rotated = rotatedText != nullptr && rotatedText->boolValue();
-        EngineSpriteFrame* frame = EngineSpriteFrame::createWithPixels(texture, rect, rotated, offset, sourceSize);
+        EngineSpriteFrame* frame =
+            EngineSpriteFrame::createWithPixels(texture, rect, rotated, offset, sourceSize);
         if (frame != nullptr) {
             frame->retain();
             frames_[name] = frame;

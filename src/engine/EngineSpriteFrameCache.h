@@ -30,7 +30,7 @@ class EngineTexture;
 /// A name already in the cache keeps its frame when another sheet lists it again. The cache
 /// holds one reference to each frame; the director's purge drops the frames nobody else holds.
 class EngineSpriteFrameCache {
-public:
+  public:
     static EngineSpriteFrameCache* sharedSpriteFrameCache();
 
     /// Adds every frame of the sheet. The name goes through the file access's path conversion
@@ -57,7 +57,7 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     std::size_t count() const { return frames_.size(); }
 
-private:
+  private:
     EngineSpriteFrameCache();
     std::string sheetPath(const std::string& plist) const;
     bool addFrames(EngineDictionary* sheet, EngineTexture* texture, const std::string& source,
@@ -65,7 +65,7 @@ private:
     /// Forgets the sheets that listed a frame no longer in the cache.
     void forgetIncompleteSheets();
 
-    std::map<std::string, EngineSpriteFrame*> frames_;            // each retained
+    std::map<std::string, EngineSpriteFrame*> frames_;              // each retained
     std::map<std::string, std::vector<std::string>> loadedSheets_;  // full path -> frame names
 };
 

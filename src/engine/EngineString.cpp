@@ -10,11 +10,17 @@ EngineString* EngineString::create(const std::string& text) {
     return s;
 }
 
-int EngineString::intValue() const { return static_cast<int>(std::strtol(text_.c_str(), nullptr, 10)); }
+int EngineString::intValue() const {
+    return static_cast<int>(std::strtol(text_.c_str(), nullptr, 10));
+}
 
-float EngineString::floatValue() const { return static_cast<float>(doubleValue()); }
+float EngineString::floatValue() const {
+    return static_cast<float>(doubleValue());
+}
 
-double EngineString::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
+double EngineString::doubleValue() const {
+    return std::strtod(text_.c_str(), nullptr);
+}
 
 bool EngineString::boolValue() const {
     if (text_.empty()) {

@@ -8,7 +8,7 @@ namespace engine {
 
 /// A text as an engine object, so that it can live in arrays and dictionaries.
 class EngineString : public EngineObject {
-public:
+  public:
     static EngineString* create(const std::string& text);
     explicit EngineString(std::string text) : text_(std::move(text)) {}
 
@@ -22,7 +22,7 @@ public:
     /// True for texts starting with 't', 'T', 'y', 'Y' or a non-zero number.
     bool boolValue() const;
 
-private:
+  private:
     std::string text_;
 };
 

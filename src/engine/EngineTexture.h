@@ -21,7 +21,7 @@ class EngineImage;
 /// initWithString registers with the texture reloader, so that it is re-created after a loss
 /// of the GL context.
 class EngineTexture : public EngineObject {
-public:
+  public:
     /// The engine's pixel format codes.
     enum PixelFormat {
         kPixelFormatRGBA8888 = 1,
@@ -42,8 +42,8 @@ public:
     /// render target). The content size is in pixels. The texture is not premultiplied unless
     /// setHasPremultipliedAlpha says so. False (after a log line) for an unknown format, a size
     /// the device does not take, or a GL error.
-    virtual bool initWithData(const void* data, int pixelFormat, unsigned int pixelsWide, unsigned int pixelsHigh,
-                              const EngineSize& contentSizeInPixels);
+    virtual bool initWithData(const void* data, int pixelFormat, unsigned int pixelsWide,
+                              unsigned int pixelsHigh, const EngineSize& contentSizeInPixels);
     /// Creates the texture from an image: the default alpha pixel format when the image has
     /// alpha, RGB888 otherwise; padded to powers of two when the GL lacks NPOT support. The
     /// premultiplied flag comes from the image.
@@ -71,7 +71,8 @@ public:
     static int bitsPerPixelForFormat(int pixelFormat);
     /// Converts RGBA8888 pixels (rows top-down) to a format, packed tightly; false for unknown
     /// formats. 16-bit formats are packed as native 16-bit words.
-    static bool convertRGBA8888(const uint8_t* rgba, std::size_t pixelCount, int pixelFormat, uint8_t* out);
+    static bool convertRGBA8888(const uint8_t* rgba, std::size_t pixelCount, int pixelFormat,
+                                uint8_t* out);
 
     /// GL texture name; 0 before initialisation or when the context that made it is gone.
     unsigned int getName() const { return name_; }
@@ -98,7 +99,7 @@ public:
     /// Draws the whole content stretched over the rectangle (points).
     void drawInRect(const EngineRect& rect);
 
-protected:
+  protected:
     /// Makes a new GL name and fills it; the old name is deleted when it belongs to the current
     /// context. Does not touch the reloader's records.
     bool upload(const void* data, int pixelFormat, unsigned int pixelsWide, unsigned int pixelsHigh,
@@ -111,7 +112,7 @@ protected:
     void deleteName();
     void applyTexParameters();
 
-private:
+  private:
     friend class EngineTextureReloader;
 
     unsigned int name_ = 0;

@@ -15,7 +15,8 @@ EngineTextureCache* EngineTextureCache::sharedTextureCache() {
 }
 
 EngineTextureCache::EngineTextureCache() {
-    EngineDirector::sharedDirector()->addPurgeHandler([] { sharedTextureCache()->removeUnusedTextures(); });
+    EngineDirector::sharedDirector()->addPurgeHandler(
+        [] { sharedTextureCache()->removeUnusedTextures(); });
 }
 
 std::string EngineTextureCache::keyFor(const std::string& path) const {
@@ -50,7 +51,8 @@ EngineTexture* EngineTextureCache::addImage(const std::string& path) {
 
 EngineTexture* EngineTextureCache::addImage(EngineImage* image, const std::string& key) {
     if (image == nullptr || key.empty()) {
-        engineLog("EngineTextureCache: %s: no image to make a texture of", key.empty() ? "(empty key)" : key.c_str());
+        engineLog("EngineTextureCache: %s: no image to make a texture of",
+                  key.empty() ? "(empty key)" : key.c_str());
         return nullptr;
     }
     auto it = textures_.find(key);
@@ -119,6 +121,8 @@ void EngineTextureCache::removeAllTextures() {
     }
 }
 
-int EngineTextureCache::reloadAllTextures() { return EngineTextureReloader::sharedReloader()->reloadAllTextures(); }
+int EngineTextureCache::reloadAllTextures() {
+    return EngineTextureReloader::sharedReloader()->reloadAllTextures();
+}
 
 }  // namespace engine

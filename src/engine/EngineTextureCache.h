@@ -13,7 +13,7 @@ class EngineTexture;
 /// The cache holds one reference to each texture. Textures nobody else holds are dropped by
 /// removeUnusedTextures, which the director's purge of cached data calls.
 class EngineTextureCache {
-public:
+  public:
     static EngineTextureCache* sharedTextureCache();
 
     /// The texture of a PNG file (path through EngineFileUtils; relative paths are relative to
@@ -36,7 +36,7 @@ public:
     /// and all others that registered with the texture reloader); returns how many failed.
     int reloadAllTextures();
 
-private:
+  private:
     EngineTextureCache();
     std::string keyFor(const std::string& path) const;
 

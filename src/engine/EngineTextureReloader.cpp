@@ -13,7 +13,8 @@ EngineTextureReloader* EngineTextureReloader::sharedReloader() {
     return reloader;
 }
 
-void EngineTextureReloader::registerFileTexture(EngineTexture* texture, const std::string& fullPath) {
+void EngineTextureReloader::registerFileTexture(EngineTexture* texture,
+                                                const std::string& fullPath) {
     if (texture == nullptr) {
         return;
     }
@@ -23,8 +24,9 @@ void EngineTextureReloader::registerFileTexture(EngineTexture* texture, const st
     records_[texture] = std::move(r);
 }
 
-void EngineTextureReloader::registerDataTexture(EngineTexture* texture, const void* data, int pixelFormat,
-                                                unsigned int pixelsWide, unsigned int pixelsHigh,
+void EngineTextureReloader::registerDataTexture(EngineTexture* texture, const void* data,
+                                                int pixelFormat, unsigned int pixelsWide,
+                                                unsigned int pixelsHigh,
                                                 const EngineSize& contentSizeInPixels) {
     if (texture == nullptr) {
         return;
@@ -37,7 +39,8 @@ void EngineTextureReloader::registerDataTexture(EngineTexture* texture, const vo
     r.contentSizeInPixels = contentSizeInPixels;
     int bits = EngineTexture::bitsPerPixelForFormat(pixelFormat);
     if (data != nullptr && bits > 0) {
-        std::size_t size = static_cast<std::size_t>(pixelsWide) * pixelsHigh * static_cast<std::size_t>(bits / 8);
+        std::size_t size =
+            static_cast<std::size_t>(pixelsWide) * pixelsHigh * static_cast<std::size_t>(bits / 8);
         const auto* bytes = static_cast<const uint8_t*>(data);
         r.data.assign(bytes, bytes + size);
         r.hasData = true;
@@ -57,7 +60,9 @@ void EngineTextureReloader::registerCustomTexture(EngineTexture* texture, const 
     records_[texture] = std::move(r);
 }
 
-void EngineTextureReloader::unregisterTexture(EngineTexture* texture) { records_.erase(texture); }
+void EngineTextureReloader::unregisterTexture(EngineTexture* texture) {
+    records_.erase(texture);
+}
 
 bool EngineTextureReloader::getKind(EngineTexture* texture, Kind& out) const {
     auto it = records_.find(texture);
@@ -88,7 +93,8 @@ int EngineTextureReloader::reloadAllTextures() {
             ++failed;
         }
         if (record.kind == kCustom && records_.count(texture) != 0) {
-            records_[texture] = record;  // a recipe that re-initialises the texture re-registers it as data
+            records_[texture] =
+                record;  // a recipe that re-initialises the texture re-registers it as data
         }
         texture->release();
     }
@@ -103,22 +109,24 @@ bool EngineTextureReloader::reloadOne(EngineTexture* texture, const Record& reco
             ok = image->initWithImageFile(record.path) && texture->uploadImage(image);
             image->release();
             if (!ok) {
-                engineLog("EngineTextureReloader: %s: cannot re-create the texture", record.path.c_str());
+                engineLog("EngineTextureReloader: %s: cannot re-create the texture",
+                          record.path.c_str());
             }
             break;
         }
         case kFromData:
-            ok = texture->upload(record.hasData ? record.data.data() : nullptr, record.pixelFormat, record.pixelsWide,
-                                 record.pixelsHigh, record.contentSizeInPixels);
+            ok = texture->upload(record.hasData ? record.data.data() : nullptr, record.pixelFormat,
+                                 record.pixelsWide, record.pixelsHigh, record.contentSizeInPixels);
             if (!ok) {
-                engineLog("EngineTextureReloader: data texture %ux%u: cannot re-create the texture", record.pixelsWide,
-                          record.pixelsHigh);
+                engineLog("EngineTextureReloader: data texture %ux%u: cannot re-create the texture",
+                          record.pixelsWide, record.pixelsHigh);
             }
             break;
         case kCustom:
             ok = record.reload(texture);
             if (!ok) {
-                engineLog("EngineTextureReloader: %s texture: cannot re-create the texture", record.path.c_str());
+                engineLog("EngineTextureReloader: %s texture: cannot re-create the texture",
+                          record.path.c_str());
             }
             break;
     }

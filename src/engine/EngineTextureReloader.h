@@ -19,7 +19,7 @@ class EngineTexture;
 /// later kind of texture needs). Textures register when they are initialised and unregister
 /// when they are destroyed; a new record for a texture replaces its old one.
 class EngineTextureReloader {
-public:
+  public:
     enum Kind { kFromFile, kFromData, kCustom };
     /// Fills the texture again (its old GL name is already forgotten); false on failure.
     typedef std::function<bool(EngineTexture*)> ReloadFunc;
@@ -29,8 +29,9 @@ public:
     /// The file is decoded again and converted as EngineTexture::initWithImage does.
     void registerFileTexture(EngineTexture* texture, const std::string& fullPath);
     /// Keeps a copy of the pixels (none for null data: an uninitialised texture of that size).
-    void registerDataTexture(EngineTexture* texture, const void* data, int pixelFormat, unsigned int pixelsWide,
-                             unsigned int pixelsHigh, const EngineSize& contentSizeInPixels);
+    void registerDataTexture(EngineTexture* texture, const void* data, int pixelFormat,
+                             unsigned int pixelsWide, unsigned int pixelsHigh,
+                             const EngineSize& contentSizeInPixels);
     /// A recipe of another kind; `kind` names it in diagnostics ("text" for labels).
     void registerCustomTexture(EngineTexture* texture, const std::string& kind, ReloadFunc reload);
     void unregisterTexture(EngineTexture* texture);
@@ -46,7 +47,7 @@ public:
     /// logged; it keeps name 0 and draws nothing).
     int reloadAllTextures();
 
-private:
+  private:
     struct Record {
         Kind kind = kFromData;
         std::string path;  // file, or the custom kind's name

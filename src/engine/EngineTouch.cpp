@@ -18,7 +18,9 @@ void EngineTouch::setTouchInfo(int id, float x, float y) {
     started_ = true;
 }
 
-EnginePoint EngineTouch::getLocation() const { return EngineDirector::sharedDirector()->convertToGL(location_); }
+EnginePoint EngineTouch::getLocation() const {
+    return EngineDirector::sharedDirector()->convertToGL(location_);
+}
 
 EnginePoint EngineTouch::getPreviousLocation() const {
     return EngineDirector::sharedDirector()->convertToGL(previous_);

@@ -20,7 +20,7 @@ namespace engine {
 /// to the text handlers while the host's text input is open (setIMEKeyboardState). Works with
 /// SDL's offscreen driver (SDL_VIDEODRIVER=offscreen), which needs no display server.
 class EngineWindowGLView : public EngineGLView {
-public:
+  public:
     /// A window of width x height with a current context; null (after a log line) when SDL
     /// cannot make one.
     static EngineWindowGLView* create(const std::string& title, int width, int height);
@@ -49,7 +49,7 @@ public:
     /// RGBA8888 pixels of the window's frame in GL order (bottom row first).
     bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out);
 
-private:
+  private:
     EngineWindowGLView();
 
     struct Impl;

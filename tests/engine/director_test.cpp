@@ -10,14 +10,14 @@ namespace {
 
 // The fitting arithmetic needs no context: a view that is never ready draws nothing.
 class OffscreenArithmeticView : public EngineGLView {
-public:
+  public:
     bool isOpenGLReady() const override { return false; }
     void swapBuffers() override {}
     bool makeCurrent() override { return false; }
 };
 
 class EngineDirectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         view = new OffscreenArithmeticView();
         view->setFrameSize(480, 800);
@@ -35,7 +35,8 @@ TEST_F(EngineDirectorTest, DesignSizeFitsTheFrame) {
         float scale, vpX, vpY, vpW, vpH;
     } cases[] = {
         {480, 800, 320, 533, 1.5f, 0, 0.25f, 480, 799.5f},
-        {768, 1024, 369, 492, 1024.0f / 492, (768 - 369 * 1024.0f / 492) / 2, 0, 369 * 1024.0f / 492, 1024},
+        {768, 1024, 369, 492, 1024.0f / 492, (768 - 369 * 1024.0f / 492) / 2, 0,
+         369 * 1024.0f / 492, 1024},
         {800, 480, 320, 480, 1.0f, 240, 0, 320, 480},
         {480, 800, 0, 533, 1.0f, 0, 0, 480, 800},  // a zero design dimension keeps the scale at 1
     };

@@ -38,7 +38,8 @@ TEST(EngineGeometryTest, RectContainsEdges) {
 }
 
 TEST(EngineAffineTransformTest, ConcatInvertAndBounds) {
-    EngineAffineTransform t = EngineAffineTransform::identity().translate(10, 20).rotate(float(M_PI / 2)).scale(2, 2);
+    EngineAffineTransform t =
+        EngineAffineTransform::identity().translate(10, 20).rotate(float(M_PI / 2)).scale(2, 2);
     EnginePoint q = t.apply({1, 0});
     EXPECT_NEAR(q.x, 10, 1e-4);
     EXPECT_NEAR(q.y, 22, 1e-4);

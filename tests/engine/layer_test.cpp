@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class ClaimingLayer : public EngineLayer {
-public:
+  public:
     int began = 0, ended = 0;
     bool touchBegan(EngineTouch*, EngineEvent*) override {
         ++began;

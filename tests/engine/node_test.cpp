@@ -27,7 +27,7 @@ void expectPointNear(const EnginePoint& p, float x, float y) {
 
 // Records life-cycle calls so the order of notifications can be checked.
 class Recorder : public EngineNode {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
     void onEnter() override {
         log_->push_back("enter " + name_);
@@ -42,7 +42,7 @@ public:
         EngineNode::cleanup();
     }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>* log_;
 };
@@ -103,9 +103,9 @@ TEST(EngineNodeTest, EnterExitAndCleanupReachTheWholeSubtree) {
     EXPECT_TRUE(late->isRunning());
     root->removeChild(mid, true);
     EXPECT_FALSE(leaf->isRunning());
-    EXPECT_EQ(log, (std::vector<std::string>{"enter root", "enter mid", "enter leaf", "enter late", "exit mid",
-                                             "exit leaf", "exit late", "cleanup mid", "cleanup leaf",
-                                             "cleanup late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter root", "enter mid", "enter leaf", "enter late",
+                                             "exit mid", "exit leaf", "exit late", "cleanup mid",
+                                             "cleanup leaf", "cleanup late"}));
     for (EngineNode* n : {leaf, late, mid, root}) {
         n->release();
     }
@@ -160,7 +160,8 @@ TEST(EngineNodeTest, HitSelfIncludesEdgesAndFollowsTransforms) {
     struct Case {
         float x, y;
         bool hit;
-    } cases[] = {{50, 50, true}, {30, 60, true}, {40, 55, true}, {51, 55, false}, {29.9f, 55, false}, {40, 60.1f, false}};
+    } cases[] = {{50, 50, true},  {30, 60, true},     {40, 55, true},
+                 {51, 55, false}, {29.9f, 55, false}, {40, 60.1f, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(n->isTouchHitSelf(EnginePoint(c.x, c.y)), c.hit) << c.x << "," << c.y;
     }

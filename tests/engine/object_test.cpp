@@ -11,11 +11,11 @@ namespace {
 
 // Counts its own destruction, so tests can see exactly when the last reference goes.
 class Probe : public EngineObject {
-public:
+  public:
     explicit Probe(int* destroyed) : destroyed_(destroyed) {}
     ~Probe() override { ++*destroyed_; }
 
-private:
+  private:
     int* destroyed_;
 };
 

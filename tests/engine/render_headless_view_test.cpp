@@ -36,7 +36,8 @@ TEST(RenderHeadlessViewTest, ViewsComeAndGoInOneProcess) {
 TEST(RenderHeadlessViewTest, GLInfoComesFromTheContext) {
     std::unique_ptr<EngineHeadlessGLView> view(EngineHeadlessGLView::create(8, 8));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(EngineGLInfo::getVersion().rfind("OpenGL ES-CM 1.", 0), 0u) << EngineGLInfo::getVersion();
+    EXPECT_EQ(EngineGLInfo::getVersion().rfind("OpenGL ES-CM 1.", 0), 0u)
+        << EngineGLInfo::getVersion();
     EXPECT_FALSE(EngineGLInfo::getVendor().empty());
     EXPECT_FALSE(EngineGLInfo::getRenderer().empty());
     EXPECT_TRUE(EngineGLInfo::hasExtension("GL_OES_framebuffer_object"));
@@ -61,7 +62,8 @@ TEST_F(RenderHeadlessFrameTest, FramesAreReadBackAndResizeKeepsTheContext) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getWidth(), kWidth);
     EXPECT_EQ(image->getHeight(), kHeight);
-    const uint8_t* bottomLeft = image->getData() + (static_cast<std::size_t>(kHeight - 1) * kWidth) * 4;
+    const uint8_t* bottomLeft =
+        image->getData() + (static_cast<std::size_t>(kHeight - 1) * kWidth) * 4;
     EXPECT_EQ(bottomLeft[1], 255);  // rows top-down: the last row is the bottom one
     EXPECT_EQ(image->getData()[1], 0);
     image->release();

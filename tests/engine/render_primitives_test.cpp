@@ -12,7 +12,7 @@ namespace {
 
 // Runs a drawing function inside the scene's draw pass.
 class DrawNode : public EngineNode {
-public:
+  public:
     explicit DrawNode(void (*fn)()) : fn_(fn) {}
     static DrawNode* create(void (*fn)()) {
         auto* node = new DrawNode(fn);
@@ -21,12 +21,12 @@ public:
     }
     void draw() override { fn_(); }
 
-private:
+  private:
     void (*fn_)();
 };
 
 class RenderPrimitivesTest : public zrtest::GLTest {
-protected:
+  protected:
     void TearDown() override {
         EngineDrawingPrimitives::setDrawColor4B(255, 255, 255, 255);
         EngineDrawingPrimitives::setLineWidth(1);
@@ -40,7 +40,8 @@ TEST_F(RenderPrimitivesTest, LinesAndRectanglesUseTheColourAndWidth) {
     add(DrawNode::create([] {
         EngineDrawingPrimitives::setDrawColor4B(255, 0, 0, 255);
         EngineDrawingPrimitives::setLineWidth(3);
-        EngineDrawingPrimitives::drawLine(EnginePoint(10, 100.5f), EnginePoint(110, 100.5f));  // on the row's centre
+        EngineDrawingPrimitives::drawLine(EnginePoint(10, 100.5f),
+                                          EnginePoint(110, 100.5f));  // on the row's centre
         EngineDrawingPrimitives::setDrawColor4F(0, 1, 0, 1);
         EngineDrawingPrimitives::setLineWidth(1);
         EngineDrawingPrimitives::drawRect(EnginePoint(150.5f, 150.5f), EnginePoint(200.5f, 200.5f));

@@ -29,12 +29,14 @@ std::string convertAtlasName(const std::string& name, const std::string& type) {
 }
 
 class RenderSpriteFramesTest : public zrtest::GLTest {
-protected:
+  protected:
     void TearDown() override {
         EngineFileUtils::sharedFileUtils()->setPathConversionFunc(nullptr);
         GLTest::TearDown();
     }
-    EngineSpriteFrameCache* cache() const { return EngineSpriteFrameCache::sharedSpriteFrameCache(); }
+    EngineSpriteFrameCache* cache() const {
+        return EngineSpriteFrameCache::sharedSpriteFrameCache();
+    }
 };
 
 }  // namespace
@@ -57,7 +59,8 @@ TEST_F(RenderSpriteFramesTest, SheetDescribesRectanglesRotationAndTrimming) {
     EXPECT_EQ(trimmed->getOffset(), EnginePoint(4, -4));
     EXPECT_EQ(trimmed->getOriginalSize(), EngineSize(16, 16));
     EXPECT_EQ(red->getTexture(), quad->getTexture());
-    EXPECT_EQ(red->getTexture(), EngineTextureCache::sharedTextureCache()->textureForKey(dataPath("sheet_test.png")));
+    EXPECT_EQ(red->getTexture(),
+              EngineTextureCache::sharedTextureCache()->textureForKey(dataPath("sheet_test.png")));
 
     EngineSprite* r = EngineSprite::createWithSpriteFrameName("red.png");
     EngineSprite* q = EngineSprite::createWithSpriteFrameName("quad.png");
@@ -126,7 +129,8 @@ TEST_F(RenderSpriteFramesTest, PurgeKeepsHeldFramesAndLetsTheSheetLoadAgain) {
     EngineDirector::sharedDirector()->purgeCachedData();
     EXPECT_EQ(cache()->count(), 1u);
     EXPECT_EQ(cache()->spriteFrameByName("red.png"), held);
-    EXPECT_NE(EngineTextureCache::sharedTextureCache()->textureForKey(dataPath("sheet_test.png")), nullptr);
+    EXPECT_NE(EngineTextureCache::sharedTextureCache()->textureForKey(dataPath("sheet_test.png")),
+              nullptr);
 
     ASSERT_TRUE(cache()->addSpriteFramesWithFile(dataPath("sheet_test.plist")));
     EXPECT_EQ(cache()->count(), 3u);
@@ -140,7 +144,8 @@ TEST_F(RenderSpriteFramesTest, PurgeKeepsHeldFramesAndLetsTheSheetLoadAgain) {
     // Nothing held any more: the frames go, and with them the sheet's texture.
     EngineDirector::sharedDirector()->purgeCachedData();
     EXPECT_EQ(cache()->count(), 0u);
-    EXPECT_EQ(EngineTextureCache::sharedTextureCache()->textureForKey(dataPath("sheet_test.png")), nullptr);
+    EXPECT_EQ(EngineTextureCache::sharedTextureCache()->textureForKey(dataPath("sheet_test.png")),
+              nullptr);
 
     ASSERT_TRUE(cache()->addSpriteFramesWithFile(dataPath("sheet_test.plist")));
     cache()->removeSpriteFramesFromFile(dataPath("sheet_test.plist"));
@@ -158,5 +163,6 @@ TEST_F(RenderSpriteFramesTest, MissingFilesAddNothing) {
     ASSERT_TRUE(cache()->addSpriteFramesWithFile(dataPath("sheet_missing_texture.plist"), texture));
     ASSERT_NE(cache()->spriteFrameByName("orphan.png"), nullptr);
     EXPECT_EQ(cache()->spriteFrameByName("orphan.png")->getTexture(), texture);
-    EXPECT_FALSE(cache()->addSpriteFramesWithFile(dataPath("sheet_test.plist"), static_cast<EngineTexture*>(nullptr)));
+    EXPECT_FALSE(cache()->addSpriteFramesWithFile(dataPath("sheet_test.plist"),
+                                                  static_cast<EngineTexture*>(nullptr)));
 }

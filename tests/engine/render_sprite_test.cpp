@@ -22,7 +22,8 @@ const EngineColor4B kBlue = rgba(0, 0, 255);
 }  // namespace
 
 TEST_F(RenderSpriteTest, SpriteCoversItsRectangleAroundTheAnchor) {
-    EngineSprite* sprite = EngineSprite::createWithTexture(zrtest::solidTexture(20, 20, rgba(255, 255, 255)));
+    EngineSprite* sprite =
+        EngineSprite::createWithTexture(zrtest::solidTexture(20, 20, rgba(255, 255, 255)));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), EngineSize(20, 20));
     sprite->setPosition(100, 200);
@@ -74,11 +75,14 @@ TEST_F(RenderSpriteTest, AlphaCascadeSetsTheOpacityAtEveryDraw) {
 TEST_F(RenderSpriteTest, BlendFunctionFollowsTheTextureKind) {
     // Half-transparent red over a white backdrop, once premultiplied and once straight: both
     // must give the same pink.
-    EngineSprite* backdrop = EngineSprite::createWithTexture(zrtest::solidTexture(100, 40, rgba(255, 255, 255)));
+    EngineSprite* backdrop =
+        EngineSprite::createWithTexture(zrtest::solidTexture(100, 40, rgba(255, 255, 255)));
     backdrop->setAnchorPoint(EnginePoint(0, 0));
     add(backdrop);
-    EngineSprite* premultiplied = EngineSprite::createWithTexture(zrtest::solidTexture(10, 10, rgba(128, 0, 0, 128), true));
-    EngineSprite* straight = EngineSprite::createWithTexture(zrtest::solidTexture(10, 10, rgba(255, 0, 0, 128)));
+    EngineSprite* premultiplied =
+        EngineSprite::createWithTexture(zrtest::solidTexture(10, 10, rgba(128, 0, 0, 128), true));
+    EngineSprite* straight =
+        EngineSprite::createWithTexture(zrtest::solidTexture(10, 10, rgba(255, 0, 0, 128)));
     EXPECT_EQ(premultiplied->getBlendFunc().src, static_cast<unsigned int>(GL_ONE));
     EXPECT_EQ(premultiplied->getBlendFunc().dst, static_cast<unsigned int>(GL_ONE_MINUS_SRC_ALPHA));
     EXPECT_EQ(straight->getBlendFunc().src, static_cast<unsigned int>(GL_SRC_ALPHA));
@@ -138,10 +142,12 @@ TEST_F(RenderSpriteTest, RotationScaleFlipAndTextureRectMoveThePicture) {
 }
 
 TEST_F(RenderSpriteTest, DefaultThreeDProjectionShowsTheFlatScenesLikeTwoD) {
-    EngineSprite* sprite = EngineSprite::createWithTexture(zrtest::solidTexture(20, 20, rgba(255, 0, 0)));
+    EngineSprite* sprite =
+        EngineSprite::createWithTexture(zrtest::solidTexture(20, 20, rgba(255, 0, 0)));
     sprite->setPosition(60, 400);
     add(sprite);
-    for (EngineDirector::Projection projection : {EngineDirector::kProjection2D, EngineDirector::kProjection3D}) {
+    for (EngineDirector::Projection projection :
+         {EngineDirector::kProjection2D, EngineDirector::kProjection3D}) {
         SCOPED_TRACE(projection == EngineDirector::kProjection2D ? "2D" : "3D");
         EngineDirector::sharedDirector()->setProjection(projection);
         drawFrame();

@@ -17,15 +17,16 @@ namespace {
 class RenderTextureTest : public zrtest::GLTest {};
 
 // Component-wise comparison of an image pixel (x, y from the top-left).
-::testing::AssertionResult imagePixelIs(EngineImage* image, int x, int y, const EngineColor4B& expected,
-                                        int tolerance = 1) {
+::testing::AssertionResult imagePixelIs(EngineImage* image, int x, int y,
+                                        const EngineColor4B& expected, int tolerance = 1) {
     const uint8_t* p = image->getData() + (static_cast<std::size_t>(y) * image->getWidth() + x) * 4;
     EngineColor4B got{p[0], p[1], p[2], p[3]};
     for (int i = 0; i < 4; ++i) {
         int a = (&got.r)[i], b = (&expected.r)[i];
         if (a - b > tolerance || b - a > tolerance) {
-            return ::testing::AssertionFailure() << "image pixel (" << x << ", " << y << ") is " << zrtest::toString(got)
-                                                 << ", expected " << zrtest::toString(expected);
+            return ::testing::AssertionFailure()
+                   << "image pixel (" << x << ", " << y << ") is " << zrtest::toString(got)
+                   << ", expected " << zrtest::toString(expected);
         }
     }
     return ::testing::AssertionSuccess();
@@ -45,7 +46,8 @@ TEST_F(RenderTextureTest, DrawnNodesAreReadBackTopDown) {
     rt->beginWithClear(0, 0, 1, 1);
     EngineLayerColor* red = square(EngineColor4B{255, 0, 0, 255}, 0, 0, 16);  // lower-left corner
     red->visit();
-    EngineLayerColor* half = square(EngineColor4B{0, 255, 0, 128}, 48, 16, 16);  // upper-right corner
+    EngineLayerColor* half =
+        square(EngineColor4B{0, 255, 0, 128}, 48, 16, 16);  // upper-right corner
     half->visit();
     rt->end();
 
@@ -54,9 +56,10 @@ TEST_F(RenderTextureTest, DrawnNodesAreReadBackTopDown) {
     EXPECT_EQ(image->getWidth(), 64);
     EXPECT_EQ(image->getHeight(), 32);
     EXPECT_TRUE(image->isPremultipliedAlpha());
-    EXPECT_TRUE(imagePixelIs(image, 4, 28, rgba(255, 0, 0)));     // rows top-down: y 28 is near the bottom
+    EXPECT_TRUE(
+        imagePixelIs(image, 4, 28, rgba(255, 0, 0)));  // rows top-down: y 28 is near the bottom
     EXPECT_TRUE(imagePixelIs(image, 32, 16, rgba(0, 0, 255)));
-    EXPECT_TRUE(imagePixelIs(image, 60, 4, rgba(0, 128, 127)));   // green at half over blue
+    EXPECT_TRUE(imagePixelIs(image, 60, 4, rgba(0, 128, 127)));  // green at half over blue
     image->release();
 
     rt->clear(0, 0, 0, 0);
@@ -88,7 +91,8 @@ TEST_F(RenderTextureTest, EndRestoresTheScreenAndNestedTexturesRestoreEachOther)
     b->release();
 
     // The screen's framebuffer, viewport and projection are back.
-    EngineSprite* sprite = EngineSprite::createWithTexture(zrtest::solidTexture(10, 10, rgba(255, 255, 0)));
+    EngineSprite* sprite =
+        EngineSprite::createWithTexture(zrtest::solidTexture(10, 10, rgba(255, 255, 0)));
     sprite->setPosition(200, 300);
     add(sprite);
     drawFrame();
@@ -124,7 +128,8 @@ TEST_F(RenderTextureTest, SavesAPngThatLoadsBack) {
     EXPECT_EQ(loaded->getWidth(), 8);
     EXPECT_EQ(loaded->getHeight(), 4);
     EXPECT_TRUE(imagePixelIs(loaded, 1, 1, rgba(255, 0, 0)));
-    EXPECT_TRUE(imagePixelIs(loaded, 5, 1, rgba(128, 128, 128, 128), 2));  // premultiplied again on load
+    EXPECT_TRUE(
+        imagePixelIs(loaded, 5, 1, rgba(128, 128, 128, 128), 2));  // premultiplied again on load
 }
 
 TEST_F(RenderTextureTest, RefusesWhatCannotBeDrawnInto) {
@@ -134,7 +139,8 @@ TEST_F(RenderTextureTest, RefusesWhatCannotBeDrawnInto) {
     EXPECT_EQ(EngineRenderTexture::create(65, 16), nullptr);
     EXPECT_NE(EngineRenderTexture::create(64, 64), nullptr);
 
-    EngineRenderTexture* rgb565 = EngineRenderTexture::create(16, 16, EngineTexture::kPixelFormatRGB565);
+    EngineRenderTexture* rgb565 =
+        EngineRenderTexture::create(16, 16, EngineTexture::kPixelFormatRGB565);
     ASSERT_NE(rgb565, nullptr);
     rgb565->beginWithClear(1, 0, 0, 1);
     rgb565->end();

@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 
 class TouchRecorder : public EngineObject, public EngineTouchDelegate {
-public:
+  public:
     EngineObject* touchDelegateObject() override { return this; }
     bool touchBegan(EngineTouch* t, EngineEvent*) override {
         record("began", t);
@@ -33,16 +33,17 @@ public:
 
     std::vector<std::string> log;
 
-private:
+  private:
     void record(const char* phase, EngineTouch* t) {
         EnginePoint p = t->getLocationInView();
         log.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " " +
-                      std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+                      std::to_string(static_cast<int>(p.x)) + "," +
+                      std::to_string(static_cast<int>(p.y)));
     }
 };
 
 class RenderWindowViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display server here
         view = EngineWindowGLView::create("zrcore test", 200, 100);
@@ -118,8 +119,9 @@ TEST_F(RenderWindowViewTest, MouseAndFingersBecomeTouches) {
     fromTouch.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a finger: already delivered
     view->handleEvent(fromTouch);
 
-    EXPECT_EQ(recorder->log, (std::vector<std::string>{"began 0 10,20", "moved 0 15,25", "ended 0 16,26",
-                                                       "began 1 100,25", "ended 1 100,25"}));
+    EXPECT_EQ(recorder->log,
+              (std::vector<std::string>{"began 0 10,20", "moved 0 15,25", "ended 0 16,26",
+                                        "began 1 100,25", "ended 1 100,25"}));
     EngineTouchDispatcher::sharedDispatcher()->removeDelegate(recorder);
     recorder->release();
 }

@@ -12,7 +12,7 @@ namespace {
 
 // The smallest script engine: it records what the engine layer asks of it.
 class RecordingScriptEngine : public EngineScriptEngineProtocol {
-public:
+  public:
     std::vector<unsigned int> removedRecords;
     std::vector<std::pair<int, float>> schedules;
     bool* destroyed = nullptr;
@@ -53,7 +53,7 @@ public:
 };
 
 class ScriptEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         script = new RecordingScriptEngine();
         script->destroyed = &destroyed;

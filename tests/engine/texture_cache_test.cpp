@@ -15,7 +15,7 @@ using zrtest::rgba;
 namespace {
 
 class TextureCacheTest : public zrtest::GLTest {
-protected:
+  protected:
     void TearDown() override {
         EngineFileUtils::sharedFileUtils()->setPackageRoot("");
         GLTest::TearDown();
@@ -56,7 +56,7 @@ TEST_F(TextureCacheTest, OnePathGivesOneTexture) {
     sprite->setPosition(100, 100);
     add(sprite);
     drawFrame();
-    expectPixelNear(95, 105, rgba(255, 0, 0));  // the top-left pixel of the picture
+    expectPixelNear(95, 105, rgba(255, 0, 0));      // the top-left pixel of the picture
     expectPixelNear(105, 95, rgba(128, 128, 128));  // white at half alpha over black
 }
 

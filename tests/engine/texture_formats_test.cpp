@@ -79,7 +79,8 @@ TEST_F(TextureFormatsTest, DataTexturesOfEveryFormatDrawTheirColour) {
 TEST_F(TextureFormatsTest, ContentSizeIsInPointsAndTheDeviceMaximumIsEnforced) {
     auto* texture = new EngineTexture();
     std::vector<uint8_t> data(64 * 32 * 4, 255);
-    ASSERT_TRUE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 64, 32, EngineSize(50, 30)));
+    ASSERT_TRUE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 64, 32,
+                                      EngineSize(50, 30)));
     EXPECT_EQ(texture->getContentSizeInPixels(), EngineSize(50, 30));
     EXPECT_EQ(texture->getContentSize(), EngineSize(50, 30));
     EXPECT_FLOAT_EQ(texture->getMaxS(), 50.0f / 64);
@@ -91,8 +92,10 @@ TEST_F(TextureFormatsTest, ContentSizeIsInPointsAndTheDeviceMaximumIsEnforced) {
     EXPECT_GE(EngineGLInfo::getMaxTextureSize(), 1024);
     EngineGLInfo::setMaxTextureSizeOverride(32);
     EXPECT_EQ(EngineGLInfo::getMaxTextureSize(), 32);
-    EXPECT_FALSE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 64, 32, EngineSize(64, 32)));
-    EXPECT_TRUE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 32, 32, EngineSize(32, 32)));
+    EXPECT_FALSE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 64, 32,
+                                       EngineSize(64, 32)));
+    EXPECT_TRUE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 32, 32,
+                                      EngineSize(32, 32)));
     EngineImage* image = new EngineImage();
     ASSERT_TRUE(image->initWithRawData(data.data(), 33 * 8 * 4, 33, 8, 8, true));
     EXPECT_FALSE(texture->initWithImage(image));
@@ -101,7 +104,8 @@ TEST_F(TextureFormatsTest, ContentSizeIsInPointsAndTheDeviceMaximumIsEnforced) {
     EXPECT_GE(EngineGLInfo::getMaxTextureSize(), 1024);
 
     EXPECT_FALSE(texture->initWithData(data.data(), 99, 4, 4, EngineSize(4, 4)));
-    EXPECT_FALSE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 0, 4, EngineSize(0, 4)));
+    EXPECT_FALSE(texture->initWithData(data.data(), EngineTexture::kPixelFormatRGBA8888, 0, 4,
+                                       EngineSize(0, 4)));
     texture->release();
 }
 

@@ -44,8 +44,8 @@ TEST_F(TextureImageTest, PngFilesDecodeToPremultipliedRgba) {
 
 TEST_F(TextureImageTest, SavedPngsLoadBackWithTheSamePixels) {
     // Straight-alpha pixels, premultiplied by hand: what a render texture reads back.
-    const std::vector<uint8_t> raw = {255, 0, 0, 255, 0, 0, 0, 0, 60, 30, 0, 120, 10, 20, 30, 255,
-                                      255, 255, 255, 255, 0, 64, 0, 64};
+    const std::vector<uint8_t> raw = {255, 0,  0,  255, 0,   0,   0,   0,   60, 30, 0, 120,
+                                      10,  20, 30, 255, 255, 255, 255, 255, 0,  64, 0, 64};
     EngineImage* image = new EngineImage();
     ASSERT_TRUE(image->initWithRawData(raw.data(), raw.size(), 3, 2, 8, true, true));
     std::string path = scratchDir() + "round.png";

@@ -18,7 +18,7 @@ using zrtest::rgba;
 namespace {
 
 class TextureReloaderTest : public zrtest::GLTest {
-protected:
+  protected:
     EngineSprite* show(EngineTexture* texture, float x, float y) {
         EngineSprite* sprite = EngineSprite::createWithTexture(texture);
         sprite->setScale(20.0f / texture->getContentSize().width);
@@ -36,16 +36,19 @@ TEST_F(TextureReloaderTest, EveryKindOfTextureComesBackAfterAContextLoss) {
     EngineTexture* doomed = zrtest::solidTexture(4, 4, rgba(9, 9, 9));
     doomed->retain();
 
-    EngineTexture* file = EngineTextureCache::sharedTextureCache()->addImage(dataPath("render_rgb_3x2.png"));
+    EngineTexture* file =
+        EngineTextureCache::sharedTextureCache()->addImage(dataPath("render_rgb_3x2.png"));
     ASSERT_NE(file, nullptr);
-    file->setAliasTexParameters();  // single texels of a bigger picture: no filtering (kept across the reload)
+    file->setAliasTexParameters();  // single texels of a bigger picture: no filtering (kept across
+                                    // the reload)
     show(file, 40, 40)->setTextureRect(EngineRect(0, 1, 1, 1));  // the red pixel of the lower row
 
     show(zrtest::solidTexture(8, 8, rgba(0, 255, 0)), 80, 40);
 
     const uint16_t blue565[4] = {0x001F, 0x001F, 0x001F, 0x001F};
     auto* rgb565 = new EngineTexture();
-    ASSERT_TRUE(rgb565->initWithData(blue565, EngineTexture::kPixelFormatRGB565, 2, 2, EngineSize(2, 2)));
+    ASSERT_TRUE(
+        rgb565->initWithData(blue565, EngineTexture::kPixelFormatRGB565, 2, 2, EngineSize(2, 2)));
     show(rgb565, 120, 40);
     rgb565->release();
 
@@ -119,7 +122,8 @@ TEST_F(TextureReloaderTest, TexturesRegisterHowTheyWereMadeAndLeaveWhenDestroyed
     auto* texture = new EngineTexture();
     EXPECT_FALSE(reloader->isRegistered(texture));
     const uint8_t white[4] = {255, 255, 255, 255};
-    ASSERT_TRUE(texture->initWithData(white, EngineTexture::kPixelFormatRGBA8888, 1, 1, EngineSize(1, 1)));
+    ASSERT_TRUE(
+        texture->initWithData(white, EngineTexture::kPixelFormatRGBA8888, 1, 1, EngineSize(1, 1)));
     EngineTextureReloader::Kind kind;
     ASSERT_TRUE(reloader->getKind(texture, kind));
     EXPECT_EQ(kind, EngineTextureReloader::kFromData);
@@ -129,7 +133,8 @@ TEST_F(TextureReloaderTest, TexturesRegisterHowTheyWereMadeAndLeaveWhenDestroyed
 
     // A texture whose file vanished is reported and keeps no name; the others still come back.
     auto* lost = new EngineTexture();
-    ASSERT_TRUE(lost->initWithData(white, EngineTexture::kPixelFormatRGBA8888, 1, 1, EngineSize(1, 1)));
+    ASSERT_TRUE(
+        lost->initWithData(white, EngineTexture::kPixelFormatRGBA8888, 1, 1, EngineSize(1, 1)));
     reloader->registerFileTexture(lost, dataPath("no_such_image.png"));
     EngineTexture* kept = zrtest::solidTexture(2, 2, rgba(0, 0, 255));
     ASSERT_TRUE(view()->recreateContext());

@@ -12,7 +12,7 @@
 namespace fwtest {
 
 class Recorder : public engine::EngineObject {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
 
     void onEvent(velk::ZrEvent* event) {
@@ -28,12 +28,16 @@ public:
     std::function<void(velk::ZrEvent*)> action;
     velk::ZrEvent* lastEvent = nullptr;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>* log_;
 };
 
-inline velk::ZrEventSelector onEvent() { return zr_event_selector(Recorder::onEvent); }
-inline velk::ZrEventSelector onOther() { return zr_event_selector(Recorder::onOther); }
+inline velk::ZrEventSelector onEvent() {
+    return zr_event_selector(Recorder::onEvent);
+}
+inline velk::ZrEventSelector onOther() {
+    return zr_event_selector(Recorder::onOther);
+}
 
 }  // namespace fwtest

@@ -18,7 +18,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class Dispatcher : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { d->release(); }
     int fire(int type = 5) { return d->dispatchEvent(ZrEvent::gerZrEvent(type)); }
 
@@ -29,11 +29,11 @@ protected:
 
 // Tells when it is destroyed.
 class WatchedDispatcher : public ZrBaseEventDispatcher {
-public:
+  public:
     explicit WatchedDispatcher(bool* destroyed) : destroyed_(destroyed) {}
     ~WatchedDispatcher() override { *destroyed_ = true; }
 
-private:
+  private:
     bool* destroyed_;
 };
 
@@ -242,7 +242,7 @@ TEST(EventListenerNodeTest, EqualityIgnoresThePriority) {
     EXPECT_FALSE(low.isEqualNode(&target, onEvent(), 1, 4));
     EXPECT_EQ(low.listenerState, velk::EventListenerNode::kIdle);
     // Script targets travel as handles inside the target pointer.
-    EXPECT_EQ(velk::EventListenerNode::handleFromTarget(
-                  velk::EventListenerNode::targetFromHandle(1000)),
-              1000);
+    EXPECT_EQ(
+        velk::EventListenerNode::handleFromTarget(velk::EventListenerNode::targetFromHandle(1000)),
+        1000);
 }

@@ -20,7 +20,7 @@ namespace zrtest {
 /// the texture and sprite-frame caches are emptied so that nothing of this context survives
 /// into the next test.
 class GLTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 480;
 
@@ -40,7 +40,8 @@ protected:
     /// Every component within tolerance of the expected colour.
     ::testing::AssertionResult pixelNear(int x, int y, const engine::EngineColor4B& expected,
                                          int tolerance = 2) const;
-    void expectPixelNear(int x, int y, const engine::EngineColor4B& expected, int tolerance = 2) const {
+    void expectPixelNear(int x, int y, const engine::EngineColor4B& expected,
+                         int tolerance = 2) const {
         EXPECT_TRUE(pixelNear(x, y, expected, tolerance));
     }
     /// The same for red, green and blue only (the frame's alpha depends on the blend function).
@@ -56,7 +57,7 @@ protected:
     /// A fresh folder for files a test writes (removed at tear-down).
     std::string scratchDir();
 
-private:
+  private:
     engine::EngineHeadlessGLView* view_ = nullptr;  // owned by the director
     engine::EngineScene* scene_ = nullptr;
     std::string scratch_;
@@ -64,8 +65,8 @@ private:
 
 /// Colour literals for pixel checks.
 inline engine::EngineColor4B rgba(int r, int g, int b, int a = 255) {
-    return engine::EngineColor4B{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                                 static_cast<uint8_t>(a)};
+    return engine::EngineColor4B{static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                 static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
 }
 
 std::string toString(const engine::EngineColor4B& c);

@@ -6,7 +6,9 @@
 
 namespace {
 class PoolDrainListener : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { engine::EngineAutoreleasePool::instance()->drain(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        engine::EngineAutoreleasePool::instance()->drain();
+    }
 };
 }  // namespace
 
