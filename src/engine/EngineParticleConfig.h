@@ -16,23 +16,24 @@ class EngineDictionary;
 /// angles in degrees (0 along +x, counter-clockwise), colours the text "{r,g,b,a}" with
 /// components from 0 to 1.
 ///
-/// | key                                  | default         | meaning |
-/// |--------------------------------------|-----------------|-------------------------------------------|
-/// | totalParticles                       | required        | most particles alive at once, 1 ..
-/// 100000 | | emissionRate                         | total / life    | particles emitted per second
-/// (0: default) | | duration                             | -1              | seconds of emission;
-/// negative: endless    | | life, lifeVariance                   | required, 0     | seconds a
-/// particle lives (life > 0)       | | angle, angleVariance                 | 90, 0           |
-/// direction at birth                        | | speed, speedVariance                 | 0, 0 |
-/// points per second at birth                | | gravityX, gravityY                   | 0, 0 |
-/// acceleration, points per second squared   | | sourceVarianceX, sourceVarianceY     | 0, 0 |
-/// birth place within +- these of the emitter| | startSize, startSizeVariance         | 8, 0 |
-/// diameter at birth                         | | endSize, endSizeVariance             | -1, 0 |
-/// diameter at death; -1 keeps the start size| | startColor, startColorVariance       | {1,1,1,1},
-/// zero | colour at birth                           | | endColor, endColorVariance           |
-/// start, zero     | colour at death                           | | textureFileName | none | image;
-/// none draws untextured particles    | | blendAdditive                        | false           |
-/// additive instead of alpha blending        |
+// clang-format off
+/// | key                                | default       | meaning                                    |
+/// |------------------------------------|---------------|--------------------------------------------|
+/// | totalParticles                     | required      | most particles alive at once, 1 .. 100000  |
+/// | emissionRate                       | total / life  | particles emitted per second (0: default)  |
+/// | duration                           | -1            | seconds of emission; negative: endless     |
+/// | life, lifeVariance                 | required, 0   | seconds a particle lives (life > 0)        |
+/// | angle, angleVariance               | 90, 0         | direction at birth                         |
+/// | speed, speedVariance               | 0, 0          | points per second at birth                 |
+/// | gravityX, gravityY                 | 0, 0          | acceleration, points per second squared    |
+/// | sourceVarianceX, sourceVarianceY   | 0, 0          | birth place within +- these of the emitter |
+/// | startSize, startSizeVariance       | 8, 0          | diameter at birth                          |
+/// | endSize, endSizeVariance           | -1, 0         | diameter at death; -1 keeps the start size |
+/// | startColor, startColorVariance     | {1,1,1,1}, 0  | colour at birth                            |
+/// | endColor, endColorVariance         | start, 0      | colour at death                            |
+/// | textureFileName                    | none          | image; none draws untextured particles     |
+/// | blendAdditive                      | false         | additive instead of alpha blending         |
+// clang-format on
 ///
 /// Each "...Variance" widens its value to value +- variance, picked per particle. Whether the
 /// particles are drawn as quads or points is the choice of the class that creates the system.
