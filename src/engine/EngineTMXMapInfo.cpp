@@ -181,8 +181,10 @@ class Parser {
         for (pugi::xml_node tile : body.children("tile")) {
             EngineTMXProperties props;
             readProperties(tile, props);
+            // pugixml saturates huge ids at LLONG_MAX: compare without adding to them.
             long long id = tile.attribute("id").as_llong(-1);
-            if (!props.empty() && id >= 0 && id + firstGid <= EngineTMXMapInfo::kGIDMask) {
+            if (!props.empty() && id >= 0 &&
+                id <= static_cast<long long>(EngineTMXMapInfo::kGIDMask - firstGid)) {
                 set.tileProperties[static_cast<uint32_t>(firstGid + id)] = props;
             }
         }
@@ -339,10 +341,14 @@ EngineRect EngineTMXTilesetInfo::rectForGID(uint32_t gid, float imageWidth) cons
     }
     const uint32_t index = gid - firstGid;
     const float stride = tileSize.width + static_cast<float>(spacing);
-    const int columns =
-        std::max(1, static_cast<int>((imageWidth - 2.0f * margin + spacing) / stride));
-    const uint32_t col = index % static_cast<uint32_t>(columns);
-    const uint32_t row = index / static_cast<uint32_t>(columns);
+    // The image width comes from the file and may be huge, infinite or NaN: clamp the column
+    // count in floating point before it becomes an integer.
+    const float fit = (imageWidth - 2.0f * static_cast<float>(margin) + spacing) / stride;
+    const uint32_t columns = !(fit >= 1.0f)         ? 1u
+                             : fit >= 4294967296.0f ? UINT32_MAX
+                                                    : static_cast<uint32_t>(fit);
+    const uint32_t col = index % columns;
+    const uint32_t row = index / columns;
     return EngineRect(static_cast<float>(margin) + static_cast<float>(col) * stride,
                       static_cast<float>(margin) +
                           static_cast<float>(row) * (tileSize.height + static_cast<float>(spacing)),

@@ -120,14 +120,18 @@ int JsonCommunicationTask::begin() {
     curl_slist_free_all(headers);
 
     if (m_status == kStatusDone) {
-        if (m_response_encrypted) {
-            decryptResponse();
-        }
-        if (m_uncompressed_length > 0) {
-            inflateResponse();
-        }
+        unwrapResponse();
     }
     return m_status;
+}
+
+void JsonCommunicationTask::unwrapResponse() {
+    if (m_response_encrypted) {
+        decryptResponse();
+    }
+    if (m_uncompressed_length > 0) {
+        inflateResponse();
+    }
 }
 
 size_t JsonCommunicationTask::write_data(const char* data, size_t length) {

@@ -31,6 +31,10 @@ class JsonCommunicationTask : public CommunicationTask {
     bool isResponseEncrypted() const { return m_response_encrypted; }
 
   private:
+    friend class JsonReplyTestHook;
+
+    /// Undoes the reply protocol on the received body: decrypts, then inflates.
+    void unwrapResponse();
     void decryptResponse();
     void inflateResponse();
     void replaceResponse(char* buffer, int length);
