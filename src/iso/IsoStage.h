@@ -20,6 +20,7 @@ class IsoStage : public engine::EngineLayer {
     static IsoStage* create(int width, int height);
     ~IsoStage() override;
 
+    using engine::EngineLayer::init;
     /// Sizes the map and the path finder and runs initStage(); false for a size the path
     /// finder cannot take.
     virtual bool init(int width, int height);
