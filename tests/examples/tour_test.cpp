@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ProgramRun.h"
 #include "engine/EngineImage.h"
+#include "support/ProgramRun.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -1,13 +1,10 @@
 // zrplayer run as its own process, the way a developer or a CI job runs it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,9 +15,8 @@
 #include <vector>
 
 #include "engine/EngineImage.h"
+#include "support/ProgramRun.h"
 #include "support/TestFiles.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,40 +40,7 @@ class PlayerTest : public ::testing::Test {
     /// (both streams) is kept in `output`.
     int runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& extraEnv = {}) {
-        std::string log = root + "/output.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> all{program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> envText;
-        for (char** e = environ; *e != nullptr; ++e) {
-            envText.emplace_back(*e);
-        }
-        envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<char*> envp;
-        for (std::string& e : envText) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            output = "cannot start " + program;
-            return -1;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        output = readFile(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return zrtest::runProgram(program, args, root + "/output.txt", output, extraEnv);
     }
 
     int player(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {

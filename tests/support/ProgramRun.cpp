@@ -1,4 +1,4 @@
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,7 +11,8 @@ extern char** environ;
 namespace zrtest {
 
 int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& log, std::string& output) {
+               const std::string& log, std::string& output,
+               const std::vector<std::string>& extraEnv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -23,8 +24,18 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+        envText.emplace_back(*e);
+    }
+    envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : envText) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         output = "cannot start " + program;
