@@ -189,26 +189,34 @@ int openLibrariesAndBinding(lua_State* L) {
     return 0;
 }
 
-int openModules(lua_State* L) {
+// Opens a module, makes it a global and records it in package.loaded, so that require finds
+// it too.
+void registerModule(lua_State* L, int (*open)(lua_State*), const char* name) {
     lua_settop(L, 0);
-    luaopen_cjson(L);
+    open(L);
     lua_pushvalue(L, -1);
-    lua_setglobal(L, "cjson");
+    lua_setglobal(L, name);
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "loaded");
     lua_pushvalue(L, 1);
-    lua_setfield(L, -2, "cjson");
+    lua_setfield(L, -2, name);
     lua_settop(L, 0);
+}
 
-    luaopen_zr_sqlite3(L);
-    lua_pushvalue(L, -1);
-    lua_setglobal(L, "sqlite3");
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
-    lua_pushvalue(L, 1);
-    lua_setfield(L, -2, "sqlite3");
-    lua_settop(L, 0);
+int openModules(lua_State* L) {
+    registerModule(L, luaopen_cjson, "cjson");
+    registerModule(L, luaopen_zr_sqlite3, "sqlite3");
     return 0;
+}
+
+// Pushes the "package" table; pushes nothing and gives false when scripts replaced it.
+bool pushPackageTable(lua_State* L) {
+    pushGlobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -270,9 +278,7 @@ void ScriptHost::addSearchPath(const char* path) {
         return;
     }
     LuaStackGuard guard(L);
-    pushGlobal(L, "package");
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
+    if (!pushPackageTable(L)) {
         return;
     }
     lua_pushstring(L, "path");
@@ -714,9 +720,7 @@ void ScriptHost::addLuaLoader(int (*fn)(lua_State*)) {
         return;
     }
     LuaStackGuard guard(L);
-    pushGlobal(L, "package");
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
+    if (!pushPackageTable(L)) {
         return;
     }
     lua_pushstring(L, "loaders");
