@@ -49,6 +49,17 @@ function classDeclaration:builddeclaration(narg, cplusplus)
     return builddeclaration(self, narg, cplusplus)
 end
 
+-- A const reference parameter is input only: tolua++ would hand it back as an extra result
+-- (so `cjson.decode(PlatformTool:doAction(m))` saw two arguments). Only writable references
+-- are returned.
+local retvalue = classDeclaration.retvalue
+function classDeclaration:retvalue()
+    if self.ret == '&' and string.find(self.type, '^const%s') then
+        return 0
+    end
+    return retvalue(self)
+end
+
 -- The binding is built in release form (TOLUA_RELEASE: no type checks for functions with one
 -- variant), but a call on a dead object (null pointer) must still fail with the binding's error
 -- instead of reaching native code: keep the self checks outside the release conditionals.
