@@ -112,15 +112,20 @@ TEST_F(Accelerometer, NativeThenScriptSubscriptionsShareOneCounterAndGoInIdOrder
                     .run("calls = {}\n"
                          "scriptHandle = registerZrLuaFunction(function(a)\n"
                          "    calls[#calls + 1] = tolua.type(a) .. ' ' .. a.y\n"
-                         "end)\n")
+                         "end)\n"
+                         "-- A second holder owns a second registration of the same function.\n"
+                         "registerZrLuaFunction(functionRegistry.values[scriptHandle])\n")
                     .empty());
     const int function = std::stoi(world.eval("scriptHandle"));
 
-    Listener a("a", &log);
-    Listener b("b", &log);
-    const int first = track(a.subscribe());
+    // Heap objects: the subscriptions hold them until the pool lets go of their holders.
+    auto* a = new Listener("a", &log);
+    auto* b = new Listener("b", &log);
+    const int first = track(a->subscribe());
     const int second = track(ZrAccelerometer::open(1000, function));
-    const int third = track(b.subscribe());
+    const int third = track(b->subscribe());
+    a->release();
+    b->release();
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, first + 2);
     EXPECT_TRUE(ZrAccelerometer::getIsOpened());
@@ -129,16 +134,18 @@ TEST_F(Accelerometer, NativeThenScriptSubscriptionsShareOneCounterAndGoInIdOrder
     // Natives first, then scripts, each kind by ascending id.
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(world.eval("#calls .. ':' .. calls[1]"), "1:ZrAcceleration -0.75");
-    EXPECT_EQ(a.received, ZrAccelerometer::getCurrentZrAcceleration());
+    EXPECT_EQ(a->received, ZrAccelerometer::getCurrentZrAcceleration());
+    EXPECT_GT(track(ZrAccelerometer::open(1000, function)), third) << "ids are never reused";
 
     ZrAccelerometer::close(second);
     ZrAccelerometer::close(first);
     ZrAccelerometer::close(third);
+    EXPECT_TRUE(ZrAccelerometer::getIsOpened());
+    ZrAccelerometer::close(ids.back());
     EXPECT_FALSE(ZrAccelerometer::getIsOpened()) << "the last close(id) closes the sensor";
     engine::EngineAutoreleasePool::instance()->drain();
     EXPECT_EQ(world.eval("functionRegistry.values[scriptHandle]"), "nil")
-        << "the script subscription released its function";
-    EXPECT_GT(track(a.subscribe()), third) << "ids are never reused";
+        << "the script subscriptions released their function";
 }
 
 TEST_F(Accelerometer, ASubscriptionKeepsItsObjectUntilItIsClosed) {
