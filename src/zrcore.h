@@ -175,3 +175,6 @@
 #include "script/ZrLuaFunctionDelegate.h"
 #include "script/ZrLuaHandles.h"
 #include "script/ZrLuaIntervalAction.h"
+#include "ui/ZrAcceleration.h"
+#include "ui/ZrAccelerometer.h"
+#include "ui/ZrAccelerometerDelegate.h"

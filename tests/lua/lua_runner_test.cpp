@@ -15,6 +15,7 @@
 
 #include "app/AESCrypt.h"
 #include "app/AppInformation.h"
+#include "engine/EngineAccelerometer.h"
 #include "engine/EngineActionManager.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineNode.h"
@@ -233,6 +234,16 @@ int accelerationCallback(lua_State* L) {
     });
 }
 
+// A reading as the host delivers it, through the engine's accelerometer.
+int accelerate(lua_State* L) {
+    Balance b(L);
+    engine::EngineAccelerometer::sharedAccelerometer()->onAcceleration(
+        luaL_checknumber(L, 1), luaL_checknumber(L, 2), luaL_checknumber(L, 3),
+        luaL_checknumber(L, 4));
+    b.check("onAcceleration");
+    return 0;
+}
+
 int nodeCallback(lua_State* L) {
     auto* node = objectAt<engine::EngineNode>(L, 3);
     float value = static_cast<float>(luaL_optnumber(L, 4, 0));
@@ -421,6 +432,7 @@ const luaL_Reg kNatives[] = {
     {"actionFuncWithString", actionFuncWithString},
     {"movieclipCallback", movieclipCallback},
     {"accelerationCallback", accelerationCallback},
+    {"accelerate", accelerate},
     {"nodeCallback", nodeCallback},
     {"scrollerCallback", scrollerCallback},
     {"numToStr", numToStr},
