@@ -175,3 +175,4 @@
 #include "script/ZrLuaFunctionDelegate.h"
 #include "script/ZrLuaHandles.h"
 #include "script/ZrLuaIntervalAction.h"
+#include "ui/ZrBaseNode.h"
