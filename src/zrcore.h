@@ -176,3 +176,8 @@
 #include "script/ZrLuaHandles.h"
 #include "script/ZrLuaIntervalAction.h"
 #include "ui/ZrBaseNode.h"
+#include "ui/ZrTouchDelegate.h"
+#include "ui/ZrTouchEvent.h"
+#include "ui/ZrTouchEventTypes.h"
+#include "ui/ZrTouchHitList.h"
+#include "ui/touchable.h"
