@@ -176,3 +176,8 @@
 #include "script/ZrLuaHandles.h"
 #include "script/ZrLuaIntervalAction.h"
 #include "ui/ZrBaseNode.h"
+#include "ui/ZrBaseNumberTextNode.h"
+#include "ui/ZrInputTextNode.h"
+#include "ui/ZrNumberTextNode.h"
+#include "ui/ZrTextAlign.h"
+#include "ui/ZrTextNode.h"
