@@ -178,6 +178,8 @@
 #include "ui/ZrBaseNode.h"
 #include "ui/ZrBaseNumberTextNode.h"
 #include "ui/ZrInputTextNode.h"
+#include "ui/ZrLayoutBase.h"
+#include "ui/ZrLayoutWithDelayInit.h"
 #include "ui/ZrNumberTextNode.h"
 #include "ui/ZrTextAlign.h"
 #include "ui/ZrTextNode.h"
