@@ -183,3 +183,8 @@
 #include "ui/ZrNumberTextNode.h"
 #include "ui/ZrTextAlign.h"
 #include "ui/ZrTextNode.h"
+#include "ui/ZrTouchDelegate.h"
+#include "ui/ZrTouchEvent.h"
+#include "ui/ZrTouchEventTypes.h"
+#include "ui/ZrTouchHitList.h"
+#include "ui/touchable.h"
