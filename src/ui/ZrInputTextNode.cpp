@@ -2,21 +2,11 @@
 
 #include "framework/ZrBaseEventDispatcher.h"
 #include "framework/ZrObjectEventDispathcerCenter.h"
-#include "movieclip/InitStaticInt.h"
 #include "ui/ZrTextNode.h"
 #include "ui/ZrTextNodeUtf8_private.h"
+#include "ui/ZrTouchEventTypes.h"
 
 namespace velk {
-
-namespace {
-
-// By name, so the number is the router's whichever side registers the name first.
-int touchDownType() {
-    static const int type = InitStaticInt::getEventTypeFromStr("TOUCH_EVENT_DOWN");
-    return type;
-}
-
-}  // namespace
 
 ZrInputTextNode* ZrInputTextNode::node(const char* placeHolder, const std::string& fontName,
                                        float fontSize) {
@@ -123,11 +113,11 @@ void ZrInputTextNode::setIsInputEnable(bool enable) {
     auto* center = ZrObjectEventDispathcerCenter::instance();
     if (enable) {
         center->createOrGetEventDispatcherByNode(this)->addEventListener(
-            touchDownType(), this, zr_event_selector(ZrInputTextNode::onTouchDownText), 0);
+            kTouchEventDown, this, zr_event_selector(ZrInputTextNode::onTouchDownText), 0);
         return;
     }
     if (ZrBaseEventDispatcher* dispatcher = center->getEventDispatcherByNode(this)) {
-        dispatcher->removeEventListener(touchDownType(), this,
+        dispatcher->removeEventListener(kTouchEventDown, this,
                                         zr_event_selector(ZrInputTextNode::onTouchDownText));
     }
     detachWithIME();

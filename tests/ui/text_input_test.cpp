@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TouchTestSupport.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineIMEDispatcher.h"
 #include "engine/EngineScene.h"
@@ -18,6 +19,7 @@
 #include "text_fixture.h"
 #include "ui/ZrInputTextNode.h"
 #include "ui/ZrTextNode.h"
+#include "ui/ZrTouchDelegate.h"
 
 using engine::EngineIMEDispatcher;
 using engine::EnginePoint;
@@ -94,8 +96,19 @@ TEST_F(InputTextTest, ATouchDownOpensTheInputMethodAndTypedTextReplacesThePlaceh
     EXPECT_EQ(node->getTextAlignment(), velk::ZrAlignCenter);
     EXPECT_FALSE(attached(node));
 
-    touchDown(node);
+    // A real finger through the router, as on the device.
+    add(velk::ZrTouchDelegate::instance());
+    node->setAnchorPoint(EnginePoint(0, 0));
+    node->setPosition(100, 100);
+    add(node);
+    drawFrame();
+    uitest::Finger finger;
+    finger.down(20, 20);  // beside it
+    finger.up(20, 20);
+    EXPECT_FALSE(attached(node));
+    finger.down(110, 110);
     EXPECT_TRUE(attached(node));
+    finger.up(110, 110);
     EXPECT_EQ(keyboard, std::vector<bool>{true});
     type("ab");
     EXPECT_EQ(node->getString(), "ab");

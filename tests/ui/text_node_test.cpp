@@ -10,7 +10,9 @@
 #include "engine/EngineTexture.h"
 #include "engine/text_ink_box.h"
 #include "text_fixture.h"
+#include "ui/ZrInputTextNode.h"
 #include "ui/ZrTextNode.h"
+#include "ui/ZrTouchEvent.h"
 
 using engine::EnginePoint;
 using engine::EngineRect;
@@ -147,4 +149,16 @@ TEST_F(TextNodeTest, MalformedUtf8IsLoggedAndStillShown) {
 TEST_F(TextNodeTest, FactoriesReturnNullWhenTheLabelCannotBeMade) {
     EXPECT_EQ(ZrTextNode::node("x", kSans, 0), nullptr);
     EXPECT_EQ(ZrTextNode::node("x", EngineSize(50, 20), velk::ZrAlignLeft, kSans, -3), nullptr);
+}
+
+TEST_F(TextNodeTest, TouchEventsOnATextNodeSeeItAsTheirTextTarget) {
+    ZrTextNode* node = ZrTextNode::node("tap", kSans, 16);
+    ASSERT_NE(node, nullptr);
+    velk::ZrTouchEvent* event = velk::ZrTouchEvent::create(1, nullptr, nullptr, node);
+    event->pTargert = node;
+    EXPECT_EQ(event->getTextTarget(), node);
+    event->pTargert = velk::ZrInputTextNode::node("x", kSans, 16);
+    EXPECT_EQ(event->getTextTarget(), nullptr) << "an input field is no static text";
+    event->pTargert = nullptr;
+    EXPECT_EQ(event->getTextTarget(), nullptr);
 }
