@@ -169,8 +169,7 @@ bool ZrTouchDelegate::touchBegan(EngineTouch* touch, EngineEvent* event) {
     ZrTouchHitList* list = createOrGetZrTouchHitList(touch);
     list->genDownHitTrackList(hit);
     HeldTrack down(list->getDownHitTrackList());
-    touchable::deliverAlongTrack(ZrTouchEvent::create(kTouchEventDown, touch, event, hit),
-                                 down.nodes, down.nodes.size());
+    touchable::dispatchEventBytrackFromBottomToTop(kTouchEventDown, touch, event, down.nodes);
     return true;
 }
 

@@ -17,8 +17,10 @@
 #include "app/AppInformation.h"
 #include "engine/EngineActionManager.h"
 #include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineDirector.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineObject.h"
+#include "engine/EngineTouchDispatcher.h"
 #include "script/LuaErrorReport.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTestSupport.h"
@@ -400,6 +402,34 @@ int stackDepth(lua_State* L) {
     return 1;
 }
 
+// touch(phase, x, y[, id]): one report of a finger through the engine's touch dispatcher,
+// phase "began", "moved", "ended" or "cancelled". Without a GL view locations are GL points.
+int touch(lua_State* L) {
+    const char* phase = luaL_checkstring(L, 1);
+    float x = static_cast<float>(luaL_checknumber(L, 2));
+    float y = static_cast<float>(luaL_checknumber(L, 3));
+    int id = static_cast<int>(luaL_optinteger(L, 4, 1));
+    auto* touches = engine::EngineTouchDispatcher::sharedDispatcher();
+    if (std::strcmp(phase, "began") == 0) {
+        touches->handleTouchesBegin(1, &id, &x, &y);
+    } else if (std::strcmp(phase, "moved") == 0) {
+        touches->handleTouchesMove(1, &id, &x, &y);
+    } else if (std::strcmp(phase, "ended") == 0) {
+        touches->handleTouchesEnd(1, &id, &x, &y);
+    } else if (std::strcmp(phase, "cancelled") == 0) {
+        touches->handleTouchesCancel(1, &id, &x, &y);
+    } else {
+        return luaL_error(L, "unknown touch phase %s", phase);
+    }
+    return 0;
+}
+
+// frame(): one frame of the director without drawing: updates run and a new scene starts.
+int frame(lua_State*) {
+    engine::EngineDirector::sharedDirector()->drawScene(0);
+    return 0;
+}
+
 const luaL_Reg kNatives[] = {
     {"drainPool", drainPool},
     {"root", root},
@@ -436,6 +466,8 @@ const luaL_Reg kNatives[] = {
     {"alerts", alerts},
     {"posts", posts},
     {"stackDepth", stackDepth},
+    {"touch", touch},
+    {"frame", frame},
     {nullptr, nullptr},
 };
 

@@ -248,6 +248,54 @@ TEST_F(TouchRouterTest, EventsCarryTheHitNodeTheTouchAndTypedTargets) {
     EXPECT_EQ(event.getTouchLocation(), EnginePoint(0, 0));
 }
 
+TEST_F(TouchRouterTest, TheTopmostNodeIsHitWhateverTheOrderOfAdding) {
+    // Three overlapping children of the box at 150..170 in the window, z 2, -1 and 0.
+    ZrBaseNode* top = log->node("top", 130, 130, 20, 20);
+    ZrBaseNode* below = log->node("below", 130, 130, 20, 20);
+    ZrBaseNode* middle = log->node("middle", 130, 130, 20, 20);
+    box->addChild(top, 2);
+    box->addChild(below, -1);
+    box->addChild(middle, 0);
+    std::vector<std::string> hits;
+    for (ZrBaseNode* hide : {top, middle, below}) {
+        log->entries.clear();
+        finger.down(160, 160);
+        finger.cancel(160, 160);
+        hits.push_back(log->entries.empty() ? "" : log->entries.front());
+        hide->setVisible(false);
+    }
+    EXPECT_EQ(hits, (Seq{"top:DOWN", "middle:DOWN", "below:DOWN"}));
+}
+
+TEST_F(TouchRouterTest, AClipRectReachingPastTheContentStillLetsChildrenThereBeHit) {
+    // The box's clip rect is wider than its content; a child out there is hit, one beyond the
+    // clip is not.
+    box->setScissorRect(engine::EngineRect(0, 0, 260, 200));
+    ZrBaseNode* outside = log->node("outside", 220, 100, 30, 30);  // 240..270 in the window
+    ZrBaseNode* beyond = log->node("beyond", 270, 100, 30, 30);    // 290..320
+    box->addChild(outside);
+    box->addChild(beyond);
+    finger.down(250, 130);
+    finger.cancel(250, 130);
+    finger.down(300, 130);
+    finger.cancel(300, 130);
+    EXPECT_EQ(log->entries, (Seq{"outside:DOWN", "box:DOWN", "panel:DOWN", "panel:DOWN"}));
+}
+
+TEST_F(TouchRouterTest, EachFingerHasItsOwnTracks) {
+    Finger second(2);
+    finger.down(40, 40);    // btn
+    second.down(150, 150);  // the box
+    EXPECT_EQ(router->getLiveTouchCount(), 2u);
+    second.move(300, 300);  // the panel
+    second.cancel(300, 300);
+    log->entries.clear();
+    finger.up(40, 40);
+    EXPECT_EQ(log->of("btn"), (Seq{"UP", "UP_ANYWAY", "CLICK_ACCURATE", "CLICK"}));
+    EXPECT_EQ(log->of("box"), (Seq{"UP", "UP_ANYWAY", "CLICK"}));
+    EXPECT_EQ(router->getLiveTouchCount(), 0u);
+}
+
 // --- what listeners and hosts may do wrong
 
 TEST_F(TouchRouterTest, ANodeDroppedByItsOwnersWhileOnATrackLivesUntilTheTrackGoes) {
