@@ -8,6 +8,7 @@
 #include "engine/EngineDirector.h"
 #include "engine/EngineScene.h"
 #include "engine/EngineScheduler.h"
+#include "engine/text_ink_box.h"
 #include "text_fixture.h"
 #include "ui/ZrNumberTextNode.h"
 
@@ -214,4 +215,48 @@ TEST_F(NumberTextTest, IntegersSwitchToZeroDecimals) {
     node->setTheInt(4, true);
     EXPECT_FALSE(node->isRolling());
     EXPECT_EQ(node->getString(), "4");
+}
+
+TEST_F(NumberTextTest, AlignmentCodesPlaceTheNumberInItsLineWidth) {
+    const struct {
+        int align;
+        int labelAlign;  // left 0, centre 1, right 2
+    } cases[] = {
+        {velk::ZrTextAlignmentLeftTop, 0},
+        {velk::CTextAlignmentCenterMid, 1},
+        {velk::ZrTextAlignmentRight, 2},
+        {velk::ZrAlignTopLeft, 0},
+        {velk::ZrAlignTopRight, 2},
+        {velk::ZrAlignTop, 1},
+        {velk::ZrAlignBottomLeft, 0},
+        {velk::ZrAlignBottomRight, 2},
+        {velk::ZrAlignBottom, 1},
+        {velk::ZrAlignLeft, 0},
+        {velk::ZrAlignRight, 2},
+        {velk::ZrAlignCenter, 1},
+        {5, 1},
+        {99, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("align " + std::to_string(c.align));
+        scene()->removeAllChildrenWithCleanup(true);
+        ZrNumberTextNode* node =
+            show(ZrNumberTextNode::node(42, EngineSize(120, 40), c.align, "Arial", 20));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getAlignment(), c.labelAlign);
+        drawFrame();
+        const zrtest::InkBox ink = zrtest::InkBox::read(0, 0, kWidth, 60);
+        ASSERT_TRUE(ink.any);
+        EXPECT_EQ(readBars(0, 0, kWidth, 60), "42");
+        switch (c.labelAlign) {
+            case 0:
+                EXPECT_EQ(ink.minX, 8);
+                break;
+            case 2:  // the last bar's advance leaves 3 empty columns
+                EXPECT_EQ(ink.maxX, 8 + 120 - 4);
+                break;
+            default:
+                EXPECT_NEAR(ink.centerX(), 8 + 60, 3);
+        }
+    }
 }
