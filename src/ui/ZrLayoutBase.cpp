@@ -93,11 +93,15 @@ bool ZrLayoutBase::insertElement(engine::EngineNode* node, int index, bool refre
         elements = engine::EngineArray::create();
         elements->retain();
     }
+    // A node has one place: inserting an element again moves it.
+    node->retain();
+    elements->removeObject(node);
     if (index < 0 || static_cast<unsigned int>(index) >= elements->count()) {
         elements->addObject(node);
     } else {
         elements->insertObject(node, static_cast<unsigned int>(index));
     }
+    node->release();
     isPosDirty = true;
     if (refreshNow) {
         refresh();

@@ -40,7 +40,8 @@ class ZrLayoutBase : public ZrBaseNode {
                       engine::EngineArray* elements);
     /// Every node of the array, in order, from `index` on (appended when index < 0).
     virtual void insertElementArr(engine::EngineArray* elements, int index, bool refreshNow);
-    /// Appended when index < 0 or beyond the end. False (with a log line) for a null node.
+    /// Appended when index < 0 or beyond the end; an element inserted again moves there.
+    /// False (with a log line) for a null node.
     virtual bool insertElement(engine::EngineNode* node, int index, bool refreshNow);
     /// Takes the node off its parent and out of the elements; false when it is not one.
     virtual bool removeElement(engine::EngineNode* node, bool refreshNow);

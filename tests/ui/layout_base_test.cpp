@@ -212,6 +212,14 @@ TEST_F(LayoutBaseTest, InsertionOrderAndRemoval) {
     EXPECT_EQ(layout->getElementAtIndex(5), nullptr);
     EXPECT_EQ(layout->getElementAtIndex(-1), nullptr);
 
+    layout->insertElement(a, 0, false);  // again: it moves
+    ASSERT_EQ(layout->getElementCount(), 5);
+    EXPECT_EQ(layout->getElementAtIndex(0), a);
+    EXPECT_EQ(layout->getElementAtIndex(4), c);
+    layout->insertElement(a, 3, false);
+    EXPECT_EQ(layout->getElementAtIndex(3), a);
+    EXPECT_EQ(layout->getElementAtIndex(0), b);
+
     EXPECT_FALSE(layout->removeElement(box(1, 1), true)) << "not an element";
     EXPECT_FALSE(layout->removeElement(nullptr, true));
     EXPECT_EQ(layout->getElementCount(), 5);
