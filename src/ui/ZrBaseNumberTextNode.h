@@ -61,7 +61,8 @@ class ZrBaseNumberTextNode : public engine::EngineLabelBMFont {
     void unregisterNumToStrFunc();
     bool hasNumToStrFunc() const { return formatterFunction > 0; }
 
-    /// Through the script formatter when one is set, else as the class comment says.
+    /// Through the script formatter when one is set, else as the class comment says; `format`
+    /// is a printf format taking one double (such as "%.2f").
     std::string convertNumberToStr(float number, const std::string& format);
     /// Switches the stored format to `decimals` first, then formats with it.
     std::string convertNumberToStr(float number, int decimals);
