@@ -66,7 +66,7 @@ class EngineNode : public EngineObject {
     const EngineSize& getContentSize() const { return contentSize_; }
     EngineSize getContentSizeInPixels() const;
     virtual void setScale(float scale);
-    float getScale() const { return scaleX_; }
+    virtual float getScale() const { return scaleX_; }
     virtual void setScaleX(float scale);
     virtual void setScaleY(float scale);
     float getScaleX() const { return scaleX_; }

@@ -78,18 +78,6 @@ enum {
     zrBindArchiveTextType = 1,
     zrBindArchiveBinaryType = 2,
     zrBindArchiveXmlType = 3,
-    zrBindTextAlignmentLeftTop = 0,
-    zrBindTextAlignmentCenterMid = 1,
-    zrBindTextAlignmentRight = 2,
-    zrBindAlignTopLeft = 11,
-    zrBindAlignTopRight = 12,
-    zrBindAlignTop = 13,
-    zrBindAlignBottomLeft = 21,
-    zrBindAlignBottomRight = 22,
-    zrBindAlignBottom = 23,
-    zrBindAlignLeft = 31,
-    zrBindAlignRight = 32,
-    zrBindAlignCenter = 33,
 };
 
 // --- Globals -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/EngineNode.h"
 #include "engine/EngineSprite.h"
 #include "engine/EngineTouch.h"
+#include "ui/ZrTextNode.h"
 
 namespace velk {
 
@@ -68,10 +69,11 @@ engine::EnginePoint ZrTouchEvent::getTouchLocationLocal(engine::EngineNode* node
     return node != nullptr ? node->convertToNodeSpace(location) : location;
 }
 
-// Buttons, movie clips, simple sprites and text nodes are not part of the toolkit yet.
 ZrTextNode* ZrTouchEvent::getTextTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrTextNode*>(pTargert);
 }
+
+// Buttons, movie clips and simple sprites are not part of the toolkit yet.
 
 ZrBaseButton* ZrTouchEvent::getButtonTarget() const {
     return nullptr;
