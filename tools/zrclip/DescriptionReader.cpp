@@ -511,6 +511,11 @@ class DescriptionParser {
         r.pair(v, "skew", where, skewX, skewY);
         e.skewX = skewX;
         e.skewY = skewY;
+        if (e.rotation != 0 && (skewX != 0 || skewY != 0)) {
+            // The player shows a rotated element without its skew.
+            r.fail(v["skew"], where + ".skew",
+                   "skew and rotation cannot be combined: the player shows only the rotation");
+        }
         e.alpha = static_cast<float>(r.numberIn(v, "alpha", where, 1, 0, 1));
         double size[2];
         if (r.numbers(v, "size", where, 2, size)) {
