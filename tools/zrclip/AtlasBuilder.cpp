@@ -69,8 +69,11 @@ bool AtlasBuilder::build(const std::vector<AtlasImage>& images, const std::strin
     }
     std::vector<AtlasPacker::Placement> placements;
     int oversized = -1;
-    progress_.say("packing " + std::to_string(images.size()) + " images into pages of at most " +
-                  sizeText(options_.maxSize, options_.maxSize));
+    if (!images.empty()) {
+        progress_.say("packing " + std::to_string(images.size()) +
+                      " images into pages of at most " +
+                      sizeText(options_.maxSize, options_.maxSize));
+    }
     if (!AtlasPacker(options_.maxSize, options_.padding)
              .pack(sizes, placements, pages_, oversized)) {
         const AtlasImage& big = images[oversized];

@@ -27,23 +27,27 @@ std::string pagesText(const AtlasBuilder& atlas) {
 
 // Loads every bitmap the description names, once each, and gives the bitmaps without a size
 // their image's.
-bool loadBitmaps(ClipDescription& d, std::vector<AtlasImage>& images, std::string& error) {
-    std::map<std::string, size_t> byName;
+bool loadBitmaps(ClipDescription& d, const Progress& progress, std::vector<AtlasImage>& images,
+                 std::string& error) {
     std::vector<ElementDesc*> bitmaps;
+    std::map<std::string, size_t> byName;
     for (SymbolDesc& s : d.symbols) {
         for (LayerDesc& l : s.layers) {
             for (KeyFrameDesc& k : l.keyFrames) {
                 for (ElementDesc& e : k.elements) {
                     if (e.type == 2) {
                         bitmaps.push_back(&e);
+                        byName.emplace(e.image, byName.size());
                     }
                 }
             }
         }
     }
+    images.assign(byName.size(), AtlasImage());
+    size_t loaded = 0;
     for (ElementDesc* e : bitmaps) {
-        auto it = byName.find(e->image);
-        if (it == byName.end()) {
+        AtlasImage& image = images[byName[e->image]];
+        if (image.name.empty()) {
             fs::path name(e->image);
             bool outside = name.is_absolute();
             for (const fs::path& part : name) {
@@ -61,20 +65,17 @@ bool loadBitmaps(ClipDescription& d, std::vector<AtlasImage>& images, std::strin
                         path.string() + ")";
                 return false;
             }
-            AtlasImage image;
             image.name = e->image;
             image.path = path.string();
             if (!image.image.load(image.path, error)) {
                 error = e->place + ".image: " + error;
                 return false;
             }
-            it = byName.emplace(e->image, images.size()).first;
-            images.push_back(std::move(image));
+            progress.count("reading images", ++loaded, images.size());
         }
-        const ImageFile& pixels = images[it->second].image;
         if (!e->sizeGiven) {
-            e->width = static_cast<float>(pixels.width);
-            e->height = static_cast<float>(pixels.height);
+            e->width = static_cast<float>(image.image.width);
+            e->height = static_cast<float>(image.image.height);
             if (e->rect.size.width == 0 && e->rect.size.height == 0) {
                 e->rect.size = engine::EngineSize(e->width, e->height);
             }
@@ -93,7 +94,7 @@ bool ClipBuilder::build(const std::string& description, const std::string& outdi
         return false;
     }
     std::vector<AtlasImage> images;
-    if (!loadBitmaps(d, images, error)) {
+    if (!loadBitmaps(d, progress_, images, error)) {
         return false;
     }
     size_t keyFrames = 0;
@@ -120,8 +121,9 @@ bool ClipBuilder::build(const std::string& description, const std::string& outdi
     if (!SymbolLibraryWriter().write(d, out.workPath(), written, error)) {
         return false;
     }
+    // The texture index is written even without bitmaps: a game loads both indexes together.
     AtlasBuilder atlas(d.atlas, progress_);
-    if (!images.empty() && !atlas.build(images, d.library, out.workPath(), written, error)) {
+    if (!atlas.build(images, d.library, out.workPath(), written, error)) {
         return false;
     }
     if (!out.commit(written, error)) {

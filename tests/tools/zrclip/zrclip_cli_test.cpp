@@ -188,6 +188,21 @@ TEST_F(Scratch, ARebuildReplacesTheWholeEarlierOutput) {
     expectOnly({"out"});
 }
 
+TEST_F(Scratch, WithoutBitmapsTheTextureIndexIsStillWritten) {
+    tooltest::writeFile(dir + "/t.json", R"({"library": "t", "symbols": {"S": {"layers": [
+        {"keyFrames": [{"frame": 0, "elements": [{"kind": "shape"}]}]}]}}})");
+    ASSERT_EQ(zrclip({"--quiet", "build", dir + "/t.json", dir + "/out"}).code, 0);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : contents(dir + "/out")) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{".zrclip", "t.plist", "t.symbols.plist", "t.textures.plist"}));
+    cliptest::LoadedContent loaded(dir + "/out", "t");
+    EXPECT_NE(loaded.symbol("S"), nullptr);
+    EXPECT_TRUE(loaded.textures.plistNameVec.empty());
+}
+
 TEST_F(Scratch, WrongUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> usages = {
         {},
