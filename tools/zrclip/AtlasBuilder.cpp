@@ -155,7 +155,8 @@ bool AtlasBuilder::build(const std::vector<AtlasImage>& images, const std::strin
         std::ostringstream line;
         line.precision(1);
         line << std::fixed << "page " << p + 1 << "/" << pages_.size() << ": " << base << ".png "
-             << sizeText(page.width, page.height) << ", " << onPage.size() << " frames, "
+             << sizeText(page.width, page.height) << ", " << onPage.size()
+             << (onPage.size() == 1 ? " frame, " : " frames, ")
              << 100.0 * AtlasPacker::fillRatio({page}) << "% filled";
         progress_.say(line.str());
     }

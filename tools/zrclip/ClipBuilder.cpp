@@ -110,7 +110,7 @@ bool ClipBuilder::build(const std::string& description, const std::string& outdi
     }
     progress_.say(std::to_string(d.symbols.size()) + " symbols, " + std::to_string(keyFrames) +
                   " key frames, " + std::to_string(elements) + " elements, " +
-                  std::to_string(images.size()) + " images");
+                  std::to_string(images.size()) + (images.size() == 1 ? " image" : " images"));
 
     OutputFolder out;
     if (!out.open(outdir, error)) {
@@ -118,7 +118,7 @@ bool ClipBuilder::build(const std::string& description, const std::string& outdi
     }
     std::vector<std::string> written;
     progress_.say("writing " + SymbolLibraryWriter::libraryName(d.library));
-    if (!SymbolLibraryWriter().write(d, out.workPath(), written, error)) {
+    if (!SymbolLibraryWriter(progress_).write(d, out.workPath(), written, error)) {
         return false;
     }
     // The texture index is written even without bitmaps: a game loads both indexes together.

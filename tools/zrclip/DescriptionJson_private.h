@@ -65,17 +65,18 @@ class DescriptionJson {
     /// "file:line:column: path" of a value.
     std::string place(const Json::Value& value, const std::string& where) const {
         std::ptrdiff_t offset = std::max<std::ptrdiff_t>(0, value.getOffsetStart());
-        int line = 1;
-        int column = 1;
-        for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text_.size());
-             ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
+        // Line starts are found once: every element keeps its place for later messages.
+        if (lineStarts_.empty()) {
+            lineStarts_.push_back(0);
+            for (size_t i = 0; i < text_.size(); ++i) {
+                if (text_[i] == '\n') {
+                    lineStarts_.push_back(static_cast<std::ptrdiff_t>(i) + 1);
+                }
             }
         }
+        auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+        std::ptrdiff_t line = next - lineStarts_.begin();
+        std::ptrdiff_t column = offset - *(next - 1) + 1;
         return path_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + where;
     }
 
@@ -224,6 +225,7 @@ class DescriptionJson {
   private:
     std::string path_;
     std::string text_;
+    mutable std::vector<std::ptrdiff_t> lineStarts_;
 };
 
 }  // namespace clip

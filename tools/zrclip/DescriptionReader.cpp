@@ -87,9 +87,7 @@ class DescriptionParser {
             d.symbols.push_back(symbol(symbols[name], name));
         }
         checkNesting();
-        for (const SymbolDesc& s : d.symbols) {
-            checkCycles(s.name);
-        }
+        checkCycles();
     }
 
   private:
@@ -415,36 +413,41 @@ class DescriptionParser {
     }
 
     // A symbol that shows itself, directly or through others, would never finish building.
-    void checkCycles(const std::string& start) {
+    // One depth-first walk over the symbols: on the current chain (1) or done (2).
+    void checkCycles() {
+        std::map<std::string, std::set<std::string>> shows;
+        for (const Nested& n : nested_) {
+            if (!n.symbol.empty()) {
+                shows[d.symbols[n.symbolIndex].name].insert(n.symbol);
+            }
+        }
+        std::map<std::string, int> state;
         std::vector<std::string> chain;
         std::function<void(const std::string&)> visit = [&](const std::string& name) {
-            auto it = std::find(chain.begin(), chain.end(), name);
-            if (it != chain.end()) {
+            int& mark = state[name];
+            if (mark == 2) {
+                return;
+            }
+            if (mark == 1) {
                 std::string loop;
-                for (; it != chain.end(); ++it) {
+                for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end();
+                     ++it) {
                     loop += *it + " -> ";
                 }
                 throw DescriptionFault{placeOfSymbol(chain.back(), name) + ": symbol \"" + name +
                                        "\" contains itself: " + loop + name};
             }
+            mark = 1;
             chain.push_back(name);
-            for (const std::string& child : children(name)) {
+            for (const std::string& child : shows[name]) {
                 visit(child);
             }
             chain.pop_back();
+            state[name] = 2;
         };
-        visit(start);
-    }
-
-    std::set<std::string> children(const std::string& name) const {
-        std::set<std::string> out;
-        for (const Nested& n : nested_) {
-            if (n.symbolIndex < static_cast<int>(d.symbols.size()) &&
-                d.symbols[n.symbolIndex].name == name && !n.symbol.empty()) {
-                out.insert(n.symbol);
-            }
+        for (const SymbolDesc& s : d.symbols) {
+            visit(s.name);
         }
-        return out;
     }
 
     std::string placeOfSymbol(const std::string& parent, const std::string& child) const {

@@ -160,6 +160,7 @@ bool SymbolLibraryWriter::write(const ClipDescription& d, const std::string& fol
         writeSymbol(library, s, d.pix);
         library.stepOutOfSubDict();
         names.push_back(s.name);
+        progress_.count("writing symbols", names.size(), d.symbols.size());
     }
     std::string libraryPath = (fs::path(folder) / libraryName(d.library)).string();
     if (!library.saveRootSubDictToFile(libraryPath.c_str())) {

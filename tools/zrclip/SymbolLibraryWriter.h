@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zrclip/ClipDescription.h"
+#include "zrclip/Progress.h"
 
 class DS_Dictionary;
 
@@ -17,6 +18,8 @@ namespace clip {
 /// each layer its "name"; the loader passes over keys it does not know.
 class SymbolLibraryWriter {
   public:
+    explicit SymbolLibraryWriter(const Progress& progress) : progress_(progress) {}
+
     /// Tweens must be baked already (TweenBaker). False with a message naming the file.
     bool write(const ClipDescription& description, const std::string& folder,
                std::vector<std::string>& written, std::string& error) const;
@@ -27,6 +30,8 @@ class SymbolLibraryWriter {
   private:
     void writeSymbol(DS_Dictionary& out, const SymbolDesc& symbol, float pix) const;
     void writeElement(DS_Dictionary& out, const ElementDesc& element, float pix) const;
+
+    const Progress& progress_;
 };
 
 }  // namespace clip
