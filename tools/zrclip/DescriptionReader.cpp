@@ -160,7 +160,32 @@ class DescriptionParser {
             }
             checkTweens(l, keyFrames, lw);
         }
+        checkNames(s);
         return s;
+    }
+
+    // The player reuses an element's node for every element of the same name in a symbol and
+    // only moves it, so one name must keep one kind, and a bitmap name one image.
+    void checkNames(const SymbolDesc& s) {
+        std::map<std::string, const ElementDesc*> first;
+        for (const LayerDesc& l : s.layers) {
+            for (const KeyFrameDesc& k : l.keyFrames) {
+                for (const ElementDesc& e : k.elements) {
+                    auto [it, added] = first.emplace(e.libName, &e);
+                    const ElementDesc& f = *it->second;
+                    if (added || (f.type == e.type && f.image == e.image)) {
+                        continue;
+                    }
+                    std::string what = f.type != e.type ? "a " + elementKindName(f.type)
+                                                        : "the image \"" + f.image + "\"";
+                    // The earlier place without its file name, which is this one's.
+                    std::string earlier = f.place.substr(f.place.find(':', d.path.size()) + 1);
+                    throw DescriptionFault{e.place + ".name: \"" + e.libName + "\" is already " +
+                                           what + " at " + earlier +
+                                           "; one name shows one thing (give this one its own)"};
+                }
+            }
+        }
     }
 
     LayerDesc layer(const Json::Value& v, const SymbolDesc& s, const std::string& where) {

@@ -94,6 +94,13 @@ std::vector<BadDescription> badDescriptions() {
   "elements": [{"kind": "shape", "rotation": 10, "skew": [5, 0]}]}]}]}}})",
          {"2:58: symbols.S.layers[0].keyFrames[0].elements[0].skew: skew and rotation cannot be "
           "combined"}},
+        {"one_name_two_images",
+         R"({"images": "images", "symbols": {"S": {"layers": [
+  {"keyFrames": [{"frame": 0, "elements": [{"kind": "bitmap", "name": "bg", "image": "a.png"}]}]},
+  {"keyFrames": [{"frame": 0, "elements": [{"kind": "bitmap", "name": "bg", "image": "b.png"}]}]}]}}})",
+         {"3:44: symbols.S.layers[1].keyFrames[0].elements[0].name: \"bg\" is already the image "
+          "\"a.png\" at 2:44: symbols.S.layers[0].keyFrames[0].elements[0]; one name shows one "
+          "thing"}},
         {"no_symbols", R"({"library": "t"})", {"1:1: symbols: should be an object"}},
     };
 }

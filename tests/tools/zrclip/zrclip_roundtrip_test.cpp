@@ -122,13 +122,13 @@ std::vector<Case> cases() {
          "",
          "",
          R"({"frame": 0, "elements": [{"kind": "clip", "symbol": "Inner", "instance": "a"},
-             {"kind": "sprite", "symbol": "Inner", "position": [1, 2]},
-             {"kind": "button", "symbol": "Inner", "size": [30, 10]}]})",
+             {"kind": "sprite", "symbol": "Inner2", "position": [1, 2]},
+             {"kind": "button", "symbol": "Inner3", "size": [30, 10]}]})",
          {{0,
            -1,
            {kind(1, "Inner", [](Want& w) { w.instance = "a"; }),
-            kind(6, "Inner", [](Want& w) { w.position = EnginePoint(1, 2); }),
-            kind(7, "Inner",
+            kind(6, "Inner2", [](Want& w) { w.position = EnginePoint(1, 2); }),
+            kind(7, "Inner3",
                  [](Want& w) {
                      w.width = 30;
                      w.height = 10;
@@ -270,7 +270,8 @@ std::string descriptionText(const Case& c) {
         "S": {)" +
            c.symbolKeys + R"( "frameCount": 12, "layers": [{"keyFrames": [)" + c.keyFrames +
            R"(]}]},
-        "Inner": {"layers": [{"keyFrames": [{"frame": 0}]}]}}})";
+        "Inner": {"layers": [{"keyFrames": [{"frame": 0}]}]},
+        "Inner2": {"layers": []}, "Inner3": {"layers": []}}})";
 }
 
 void expectElement(cliptest::LoadedContent& loaded, const velk::ZrMovieClipElementInfo* got,
