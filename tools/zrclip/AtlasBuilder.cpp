@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "movieclip/DS_Dictionary.h"
+#include "zrclip/OutputFolder.h"
 
 namespace clip {
 
@@ -180,7 +181,9 @@ bool loadImageFolder(const std::string& folder, const Progress& progress,
     fs::recursive_directory_iterator it(folder, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& path = it->path();
-        if (path.filename().string()[0] == '.') {
+        // Hidden files, and an earlier output of zrclip kept among the images, are no images.
+        bool output = it->is_directory(ec) && fs::exists(path / OutputFolder::kManifest, ec);
+        if (path.filename().string()[0] == '.' || output) {
             if (it->is_directory(ec)) {
                 it.disable_recursion_pending();
             }

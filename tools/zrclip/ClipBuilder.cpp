@@ -150,7 +150,8 @@ bool ClipBuilder::atlas(const std::string& pngDir, const std::string& outdir,
     if (!atlas.build(images, name, out.workPath(), written, error) || !out.commit(written, error)) {
         return false;
     }
-    summary_ = outdir + ": " + std::to_string(images.size()) + " images, " + pagesText(atlas);
+    summary_ = outdir + ": " + std::to_string(images.size()) +
+               (images.size() == 1 ? " image, " : " images, ") + pagesText(atlas);
     return true;
 }
 

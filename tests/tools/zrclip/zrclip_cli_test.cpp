@@ -210,6 +210,14 @@ TEST_F(Scratch, WithoutBitmapsTheTextureIndexIsStillWritten) {
     EXPECT_TRUE(loaded.textures.plistNameVec.empty());
 }
 
+TEST_F(Scratch, AnAtlasWrittenAmongItsImagesIsNotPackedAgain) {
+    for (int run = 0; run < 2; ++run) {
+        tooltest::ToolRun atlas = zrclip({"atlas", dir + "/images", dir + "/images/out"});
+        ASSERT_EQ(atlas.code, 0) << atlas.err;
+        EXPECT_NE(atlas.err.find("1 image, 1 atlas page"), std::string::npos) << atlas.err;
+    }
+}
+
 TEST_F(Scratch, WrongUsageExitsWithTwo) {
     const std::vector<std::vector<std::string>> usages = {
         {},
