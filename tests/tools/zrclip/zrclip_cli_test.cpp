@@ -101,6 +101,9 @@ std::vector<BadDescription> badDescriptions() {
          {"3:44: symbols.S.layers[1].keyFrames[0].elements[0].name: \"bg\" is already the image "
           "\"a.png\" at 2:44: symbols.S.layers[0].keyFrames[0].elements[0]; one name shows one "
           "thing"}},
+        {"duplicate_symbol",
+         "{\"symbols\": {\n  \"S\": {\"layers\": []},\n  \"S\": {\"layers\": []}}}",
+         {"3:", "Duplicate key: 'S'"}},
         {"no_symbols", R"({"library": "t"})", {"1:1: symbols: should be an object"}},
     };
 }
