@@ -77,7 +77,13 @@ class DescriptionJson {
         auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
         std::ptrdiff_t line = next - lineStarts_.begin();
         std::ptrdiff_t column = offset - *(next - 1) + 1;
-        return path_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + where;
+        return path_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+               (where.empty() ? "" : ": " + where);
+    }
+
+    /// The path of a member: "a.b" below "a", "b" at the top ("").
+    static std::string member(const std::string& where, const std::string& key) {
+        return where.empty() ? key : where + "." + key;
     }
 
     [[noreturn]] void fail(const Json::Value& value, const std::string& where,
@@ -98,7 +104,7 @@ class DescriptionJson {
                 for (const char* k : known) {
                     list += (list.empty() ? "" : ", ") + std::string(k);
                 }
-                fail(object[key], where + "." + key, "unknown key (known here: " + list + ")");
+                fail(object[key], member(where, key), "unknown key (known here: " + list + ")");
             }
         }
     }
@@ -120,7 +126,7 @@ class DescriptionJson {
             return fallback;
         }
         if (!v.isString()) {
-            fail(v, where + "." + key, "should be a string");
+            fail(v, member(where, key), "should be a string");
         }
         return v.asString();
     }
@@ -132,7 +138,7 @@ class DescriptionJson {
             return fallback;
         }
         if (!v.isNumeric() || v.isBool()) {
-            fail(v, where + "." + key, "should be a number");
+            fail(v, member(where, key), "should be a number");
         }
         return v.asDouble();
     }
@@ -143,7 +149,7 @@ class DescriptionJson {
         if (value < low || value > high) {
             std::ostringstream range;
             range << "should lie between " << low << " and " << high;
-            fail(object[key], where + "." + key, range.str());
+            fail(object[key], member(where, key), range.str());
         }
         return value;
     }
@@ -155,11 +161,11 @@ class DescriptionJson {
             return fallback;
         }
         if (!v.isInt() || v.isBool()) {
-            fail(v, where + "." + key, "should be a whole number");
+            fail(v, member(where, key), "should be a whole number");
         }
         int value = v.asInt();
         if (value < low || value > high) {
-            fail(v, where + "." + key,
+            fail(v, member(where, key),
                  "should lie between " + std::to_string(low) + " and " + std::to_string(high));
         }
         return value;
@@ -172,7 +178,7 @@ class DescriptionJson {
             return fallback;
         }
         if (!v.isBool()) {
-            fail(v, where + "." + key, "should be true or false");
+            fail(v, member(where, key), "should be true or false");
         }
         return v.asBool();
     }
@@ -185,12 +191,13 @@ class DescriptionJson {
             return false;
         }
         if (!v.isArray() || static_cast<int>(v.size()) != count) {
-            fail(v, where + "." + key,
+            fail(v, member(where, key),
                  "should be an array of " + std::to_string(count) + " numbers");
         }
         for (int i = 0; i < count; ++i) {
             if (!v[i].isNumeric() || v[i].isBool()) {
-                fail(v[i], where + "." + key + "[" + std::to_string(i) + "]", "should be a number");
+                fail(v[i], member(where, key) + "[" + std::to_string(i) + "]",
+                     "should be a number");
             }
             out[i] = v[i].asDouble();
         }

@@ -41,14 +41,17 @@ class DescriptionParser {
     DescriptionParser(const DescriptionJson& reader, ClipDescription& out) : r(reader), d(out) {}
 
     void root(const Json::Value& root) {
-        r.onlyKeys(root, "(top)", {"library", "pix", "images", "atlas", "external", "symbols"});
-        d.library = r.string(root, "library", "(top)", fs::path(d.path).stem().string());
+        if (!root.isObject()) {
+            r.fail(root, "", "a description is a JSON object holding \"symbols\"");
+        }
+        r.onlyKeys(root, "", {"library", "pix", "images", "atlas", "external", "symbols"});
+        d.library = r.string(root, "library", "", fs::path(d.path).stem().string());
         if (d.library.empty() || d.library.find_first_of("/\\") != std::string::npos) {
             r.fail(root["library"], "library", "should be a file name without folders");
         }
-        d.pix = static_cast<float>(r.numberIn(root, "pix", "(top)", 1, 0.001, 1000));
+        d.pix = static_cast<float>(r.numberIn(root, "pix", "", 1, 0.001, 1000));
         fs::path base = fs::path(d.path).parent_path();
-        d.imagesDir = (base / r.string(root, "images", "(top)", ".")).lexically_normal().string();
+        d.imagesDir = (base / r.string(root, "images", "", ".")).lexically_normal().string();
         if (root.isMember("atlas")) {
             const Json::Value& atlas = root["atlas"];
             r.onlyKeys(atlas, "atlas", {"maxSize", "padding", "trim"});
