@@ -17,6 +17,8 @@
 #include "app/ZrDesktopJavaHost.h"
 #include "app/ZrFileLogger.h"
 #include "app/ZrFileUtils.h"
+#include "boot/GameApplication.h"
+#include "boot/HostEntryPoints.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
@@ -25,8 +27,6 @@
 #include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineTouchDispatcher.h"
 #include "engine/EngineWindowGLView.h"
-#include "jni/GameApplication.h"
-#include "jni/HostEntryPoints.h"
 
 namespace {
 

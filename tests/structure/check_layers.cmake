@@ -2,7 +2,8 @@
 # or a fixture tree).
 #   engine <- app <- net <- script <- framework <- movieclip <- ui; iso on engine only;
 #   bindings/ on every core layer; boot on all of those, jni on boot; host/ and tools/ on top,
-#   through public headers only. Lua headers only in src/script and bindings/.
+#   through public headers only. Lua headers only in src/script and bindings/, jni.h only in
+#   src/jni.
 # Every include form counts: "layer/X.h", <layer/X.h>, "../layer/X.h", "X.h" from the same
 # folder, and the binding packages' $#include, $cfile and $hfile. Each is resolved the way the
 # compiler would (the including file's folder, then the include roots) and judged by the folder
@@ -107,6 +108,9 @@ foreach(f ${sources} ${packages})
       # A system or generated header.
       if(name MATCHES "${lua_header_regex}" AND NOT layer IN_LIST lua_layers)
         string(APPEND violations "  ${rel}: ${line} (Lua headers belong to src/script and bindings/)\n")
+      endif()
+      if(name MATCHES "^jni(_md)?\\.h$" AND NOT layer STREQUAL "jni")
+        string(APPEND violations "  ${rel}: ${line} (jni.h belongs to src/jni)\n")
       endif()
       continue()
     endif()

@@ -1,12 +1,12 @@
-#include "jni/HostEntryPoints.h"
+#include "boot/HostEntryPoints.h"
 
 #include "app/AppInformation.h"
 #include "app/ZrJavaHost.h"
+#include "boot/GameApplication.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineMessageBox.h"
-#include "jni/GameApplication.h"
 #include "script/ScriptHost.h"
 
 void HostEntryPoints::setPaths(const std::string& packageRoot, const std::string& writablePath) {

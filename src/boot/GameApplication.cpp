@@ -1,4 +1,4 @@
-#include "jni/GameApplication.h"
+#include "boot/GameApplication.h"
 
 #include <filesystem>
 #include <system_error>
