@@ -1,5 +1,5 @@
-# Fails when a file includes what its layer may not. ROOT is the tree to read (the repository,
-# or a fixture tree).
+# Fails when a file includes what its layer may not. ROOT is the tree to read: the repository,
+# or a FIXTURE tree.
 #   engine <- app <- net <- script <- framework <- movieclip <- ui; iso on engine only;
 #   bindings/ on every core layer; boot on all of those, jni on boot; host/ and tools/ on top,
 #   through public headers only. Lua headers only in src/script and bindings/, jni.h only in
@@ -9,6 +9,9 @@
 # compiler would (the including file's folder, then the include roots) and judged by the folder
 # of the file it reaches.
 cmake_minimum_required(VERSION 3.20)
+if(FIXTURE)
+  set(ROOT ${FIXTURE})
+endif()
 set(core_layers engine app net script framework movieclip ui iso)
 set(rank_engine 0)
 set(rank_app 1)

@@ -4,8 +4,16 @@
 #   - runs with every entry of the common environment (ENVIRONMENT, entries joined by "|"),
 #   - and, for a case of a test program in MANIFEST ("program labels,... timeout" lines), carries
 #     all of the program's labels and its timeout, so that `ctest -L gl` selects what it should.
-# JSON_FILE reads a stored list instead of asking CTEST in BUILD_DIR (the fixtures do).
+# JSON_FILE reads a stored list instead of asking CTEST in BUILD_DIR; a FIXTURE folder holds
+# one (ctest.json) with its manifest.txt, made in /src and /build with the environment A=1, B=2.
 cmake_minimum_required(VERSION 3.20)
+if(FIXTURE)
+  set(JSON_FILE ${FIXTURE}/ctest.json)
+  set(MANIFEST ${FIXTURE}/manifest.txt)
+  set(SOURCE_DIR /src)
+  set(BUILD_DIR /build)
+  set(ENVIRONMENT "A=1|B=2")
+endif()
 if(JSON_FILE)
   file(READ ${JSON_FILE} json)
 else()

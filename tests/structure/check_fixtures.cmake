@@ -1,11 +1,10 @@
-# Runs the test-list check on each stored list under FIXTURES: "good" must pass, every other
-# one must fail with each line of its expect.txt in the report.
+# Runs the structure check CHECK on each fixture under FIXTURES (given to it as FIXTURE):
+# "good" must pass, every other one must fail with each line of its expect.txt in the report.
 file(GLOB cases LIST_DIRECTORIES true ${FIXTURES}/*)
 set(failures "")
 foreach(dir ${cases})
   get_filename_component(case ${dir} NAME)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DJSON_FILE=${dir}/ctest.json -DMANIFEST=${dir}/manifest.txt
-    -DSOURCE_DIR=/src -DBUILD_DIR=/build "-DENVIRONMENT=A=1|B=2" -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DFIXTURE=${dir} -P ${CHECK}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX REPLACE "\n *" "\n" out "${out}")
   if(case STREQUAL "good")
@@ -27,5 +26,6 @@ foreach(dir ${cases})
   endforeach()
 endforeach()
 if(failures)
-  message(FATAL_ERROR "the test-list check missed faults:\n${failures}")
+  get_filename_component(check ${CHECK} NAME)
+  message(FATAL_ERROR "${check} missed faults:\n${failures}")
 endif()
