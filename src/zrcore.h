@@ -98,7 +98,6 @@
 #include "engine/EngineTouchDelegate.h"
 #include "engine/EngineTouchDispatcher.h"
 #include "engine/EngineUTF8.h"
-#include "engine/EngineWindowGLView.h"
 #include "framework/AbstractPopup.h"
 #include "framework/AbstractPopupMediator.h"
 #include "framework/BaseEventData.h"

@@ -19,6 +19,7 @@
 #include "app/ZrFileUtils.h"
 #include "boot/GameApplication.h"
 #include "boot/HostEntryPoints.h"
+#include "desktop/EngineWindowGLView.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
@@ -26,7 +27,6 @@
 #include "engine/EngineImage.h"
 #include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineTouchDispatcher.h"
-#include "engine/EngineWindowGLView.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 # Fails when a file includes what its layer may not. ROOT is the tree to read: the repository,
 # or a FIXTURE tree.
 #   engine <- app <- net <- script <- framework <- movieclip <- ui; iso on engine only;
+#   desktop (libzrdesktop, beside the core) on engine only, for host/ and tools/ alone;
 #   bindings/ on every core layer; boot on all of those, jni on boot; host/ and tools/ on top,
 #   through public headers only. Lua headers only in src/script and bindings/, jni.h only in
 #   src/jni.
@@ -44,9 +45,14 @@ endfunction()
 function(may_include from to out)
   set(ok TRUE)
   if(from STREQUAL to)
-  elseif(to STREQUAL "" OR (NOT DEFINED rank_${to} AND NOT to STREQUAL "iso"))
-  elseif(from STREQUAL "iso")
+  elseif(to STREQUAL "" OR (NOT DEFINED rank_${to} AND NOT to STREQUAL "iso"
+                            AND NOT to STREQUAL "desktop"))
+  elseif(from STREQUAL "iso" OR from STREQUAL "desktop")
     if(NOT to STREQUAL "engine")
+      set(ok FALSE)
+    endif()
+  elseif(to STREQUAL "desktop")
+    if(NOT from STREQUAL "host" AND NOT from STREQUAL "tools")
       set(ok FALSE)
     endif()
   elseif(to STREQUAL "iso")
@@ -70,7 +76,7 @@ foreach(f ${sources} ${packages})
   if(layer STREQUAL "")
     continue()
   endif()
-  if(NOT DEFINED rank_${layer} AND NOT layer STREQUAL "iso")
+  if(NOT DEFINED rank_${layer} AND NOT layer STREQUAL "iso" AND NOT layer STREQUAL "desktop")
     file(RELATIVE_PATH rel ${ROOT} ${f})
     string(APPEND violations "  ${rel}: in src/${layer}, which is no layer of the library\n")
     continue()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/EngineWindowGLView.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineLayerColor.h"
@@ -14,7 +15,6 @@
 #include "engine/EngineTouch.h"
 #include "engine/EngineTouchDelegate.h"
 #include "engine/EngineTouchDispatcher.h"
-#include "engine/EngineWindowGLView.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/EngineWindowGLView.h"
+#include "desktop/EngineWindowGLView.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>
