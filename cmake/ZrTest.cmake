@@ -101,12 +101,11 @@ function(zr_add_test)
   set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
   file(WRITE ${properties_file}
     "# Written by zr_add_test: the settings of every case of ${T_NAME}.\n"
-    "if(${T_NAME}_TESTS)\n"
+    "# The discovered list defines the variable; a program not built has one stand-in test.\n"
+    "if(DEFINED ${T_NAME}_TESTS)\n"
     "  set(zr_cases \${${T_NAME}_TESTS})\n"
-    "elseif(TEST ${T_NAME}_NOT_BUILT)\n"
-    "  set(zr_cases ${T_NAME}_NOT_BUILT)\n"
     "else()\n"
-    "  set(zr_cases)\n"
+    "  set(zr_cases ${T_NAME}_NOT_BUILT)\n"
     "endif()\n"
     "if(zr_cases)\n"
     "  set_tests_properties(\${zr_cases} PROPERTIES\n"
