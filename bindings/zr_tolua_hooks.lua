@@ -49,6 +49,17 @@ function classDeclaration:builddeclaration(narg, cplusplus)
     return builddeclaration(self, narg, cplusplus)
 end
 
+-- A const reference parameter is input only: tolua++ would hand it back as an extra result
+-- (so `cjson.decode(PlatformTool:doAction(m))` saw two arguments). Only writable references
+-- are returned.
+local retvalue = classDeclaration.retvalue
+function classDeclaration:retvalue()
+    if self.ret == '&' and string.find(self.type, '^const%s') then
+        return 0
+    end
+    return retvalue(self)
+end
+
 -- The binding is built in release form (TOLUA_RELEASE: no type checks for functions with one
 -- variant), but a call on a dead object (null pointer) must still fail with the binding's error
 -- instead of reaching native code: keep the self checks outside the release conditionals.
@@ -132,12 +143,19 @@ local function check_setter_values(text)
     return text
 end
 
+-- The collector's end of an object it owned: an engine object only loses the collector's
+-- reference, since a parent, an action or a touch track may hold it still.
+local function collect_by_release(text)
+    return (string.gsub(text, '(static int tolua_collect_[%w_]+ %(lua_State%* tolua_S%)\n{\n[^\n]*\n)\tMtolua_delete%(self%);',
+                        '%1\tzrCollectObject(self);'))
+end
+
 local previous_post_output_hook = post_output_hook
 function post_output_hook(package)
     if previous_post_output_hook then
         previous_post_output_hook(package)
     end
-    local text = check_setter_values(keep_self_checks(table.concat(chunks)))
+    local text = collect_by_release(check_setter_values(keep_self_checks(table.concat(chunks))))
     chunks = {}
     real_write(text)
 end

@@ -20,6 +20,7 @@
 #include "boot/GameApplication.h"
 #include "boot/HostEntryPoints.h"
 #include "desktop/EngineWindowGLView.h"
+#include "engine/EngineAccelerometer.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
@@ -210,8 +211,28 @@ void Player::deliver(const TouchRecording::Touch& touch) {
     }
 }
 
+void Player::deliver(const TouchRecording::Reading& reading) {
+    if (recording_) {
+        record_.write(reading);
+    }
+    engine::EngineAccelerometer::sharedAccelerometer()->onAcceleration(
+        reading.x, reading.y, reading.z, reading.timestamp);
+}
+
+// A device delivers readings all the time while its sensor is on: the arrow keys give one a
+// frame, unless the replay file brings its own.
+void Player::feedTilt(long frame, double timestamp) {
+    if (replay_.hasReadings() || !engine::EngineAccelerometer::sharedAccelerometer()->isEnabled()) {
+        return;
+    }
+    TouchRecording::Reading reading{frame, 0, 0, 0, timestamp};
+    tilt_.reading(reading.x, reading.y, reading.z);
+    deliver(reading);
+}
+
 // The window's events: the mouse is touch 0 (handled here, so that it can be recorded),
-// Escape is the back key, the rest is the view's (text, fingers, closing).
+// Escape is the back key, the arrow keys tilt the device, the rest is the view's (text, fingers,
+// closing).
 void Player::pollWindow(long frame) {
     auto* view = static_cast<engine::EngineWindowGLView*>(
         engine::EngineDirector::sharedDirector()->getOpenGLView());
@@ -261,6 +282,9 @@ void Player::pollWindow(long frame) {
                 view->handleEvent(e);
                 break;
             case SDL_KEYDOWN:
+                if (tilt_.handleKey(e.key.keysym.sym, true)) {
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
                     if (!engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
                             engine::kTypeBackClicked)) {
@@ -269,6 +293,11 @@ void Player::pollWindow(long frame) {
                     break;
                 }
                 view->handleEvent(e);
+                break;
+            case SDL_KEYUP:
+                if (!tilt_.handleKey(e.key.keysym.sym, false)) {
+                    view->handleEvent(e);
+                }
                 break;
             default:
                 view->handleEvent(e);
@@ -351,7 +380,8 @@ int Player::run() {
     engine::EngineDirector* director = engine::EngineDirector::sharedDirector();
     const double interval = director->getAnimationInterval();
     const bool fixed = options_.fixedDt >= 0 || options_.headless;
-    const float dt = static_cast<float>(options_.fixedDt >= 0 ? options_.fixedDt : interval);
+    const double step = options_.fixedDt >= 0 ? options_.fixedDt : interval;
+    const float dt = static_cast<float>(step);
     auto next = std::chrono::steady_clock::now();
     long frame = 0;
     while (!g_stop && !closed_ && (options_.frames < 0 || frame < options_.frames)) {
@@ -360,9 +390,13 @@ int Player::run() {
             if (closed_) {
                 break;
             }
+            feedTilt(frame, frame * step);
         }
         for (const TouchRecording::Touch& touch : replay_.takeFrame(frame)) {
             deliver(touch);
+        }
+        for (const TouchRecording::Reading& reading : replay_.takeReadings(frame)) {
+            deliver(reading);
         }
         // Dialog buttons answer between frames, as the activity's do.
         host_->deliverButtonPresses();
@@ -385,7 +419,9 @@ int Player::run() {
         }
     }
     if (replay_.remaining() > 0) {
-        std::fprintf(stderr, "zrplayer: replay: %zu touches after the last frame were not played\n",
+        std::fprintf(stderr,
+                     "zrplayer: replay: %zu touches and readings after the last frame were not "
+                     "played\n",
                      replay_.remaining());
     }
 

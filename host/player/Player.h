@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "KeyTilt.h"
 #include "PlayerOptions.h"
 #include "TouchRecording.h"
 
@@ -32,6 +33,8 @@ class Player {
     engine::EngineGLView* makeView();
     void pollWindow(long frame);
     void deliver(const TouchRecording::Touch& touch);
+    void deliver(const TouchRecording::Reading& reading);
+    void feedTilt(long frame, double timestamp);
     bool saveScreenshot(const std::string& path);
     void shutdown();
 
@@ -43,5 +46,6 @@ class Player {
     TouchRecording record_;
     bool recording_ = false;
     bool mouseDown_ = false;
+    KeyTilt tilt_;
     bool closed_ = false;
 };

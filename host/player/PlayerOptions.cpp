@@ -54,13 +54,15 @@ const char* PlayerOptions::usage() {
            "  --frames N        stop after N frames\n"
            "  --fixed-dt S      advance every frame by S seconds (default headless: 1/30)\n"
            "  --screenshot F    write the last frame to the PNG file F\n"
-           "  --record F        write every touch, with its frame number, to F\n"
-           "  --replay F        play the touches of F at their frames\n"
+           "  --record F        write every touch and accelerometer reading, with its frame\n"
+           "                    number, to F\n"
+           "  --replay F        play the touches and readings of F at their frames\n"
            "  --help            show this text\n"
            "\n"
            "In a window the mouse is the finger, typed text goes to the attached text field,\n"
-           "Escape is the back key. Exit status: 0 after a clean run, 1 when the boot or\n"
-           "require 'main' failed, 2 for bad usage.\n";
+           "Escape is the back key and the arrow keys tilt the device (accelerometer).\n"
+           "Exit status: 0 after a clean run, 1 when the boot or require 'main' failed, 2 for\n"
+           "bad usage.\n";
 }
 
 bool PlayerOptions::parse(int argc, char** argv, std::string& error) {

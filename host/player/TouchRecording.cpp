@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,54 @@ const char* TouchRecording::phaseName(Phase phase) {
     }
 }
 
+namespace {
+
+// The stable order of a frame's entries is their file order; hand-written files need not be
+// sorted by frame.
+template <typename Entry>
+void sortByFrame(std::vector<Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+}
+
+template <typename Entry>
+std::vector<Entry> take(const std::vector<Entry>& entries, size_t& next, long frame) {
+    std::vector<Entry> out;
+    while (next < entries.size() && entries[next].frame <= frame) {
+        out.push_back(entries[next]);
+        ++next;
+    }
+    return out;
+}
+
+bool parsePhase(const std::string& word, TouchRecording::Phase& phase) {
+    static const TouchRecording::Phase phases[] = {TouchRecording::kBegan, TouchRecording::kMoved,
+                                                   TouchRecording::kEnded,
+                                                   TouchRecording::kCancelled};
+    for (TouchRecording::Phase p : phases) {
+        if (word == TouchRecording::phaseName(p)) {
+            phase = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shortest text that reads back as the very same double, so that a replay delivers the
+// recorded values and a hand-written 0.1 stays 0.1.
+std::string exactText(double value) {
+    char text[32];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 bool TouchRecording::load(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -26,6 +76,8 @@ bool TouchRecording::load(const std::string& path, std::string& error) {
     }
     touches_.clear();
     next_ = 0;
+    readings_.clear();
+    nextReading_ = 0;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -34,42 +86,50 @@ bool TouchRecording::load(const std::string& path, std::string& error) {
         if (start == std::string::npos || line[start] == '#') {
             continue;
         }
+        const std::string where = path + ":" + std::to_string(number) + ": ";
         std::istringstream fields(line);
-        Touch t{};
-        std::string phase;
+        long frame = 0;
+        std::string kind;
         std::string extra;
-        if (!(fields >> t.frame >> phase >> t.id >> t.x >> t.y) || (fields >> extra) ||
-            t.frame < 0 || !std::isfinite(t.x) || !std::isfinite(t.y)) {
-            error = path + ":" + std::to_string(number) + ": expected FRAME PHASE ID X Y";
+        if (!(fields >> frame >> kind) || frame < 0) {
+            error = where + "expected FRAME PHASE ID X Y or FRAME accel X Y Z TIMESTAMP";
             return false;
         }
-        if (phase == "began") {
-            t.phase = kBegan;
-        } else if (phase == "moved") {
-            t.phase = kMoved;
-        } else if (phase == "ended") {
-            t.phase = kEnded;
-        } else if (phase == "cancelled") {
-            t.phase = kCancelled;
-        } else {
-            error = path + ":" + std::to_string(number) + ": unknown phase " + phase;
+        if (kind == "accel") {
+            Reading r{frame, 0, 0, 0, 0};
+            if (!(fields >> r.x >> r.y >> r.z >> r.timestamp) || (fields >> extra) ||
+                !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) ||
+                !std::isfinite(r.timestamp)) {
+                error = where + "expected FRAME accel X Y Z TIMESTAMP (finite numbers)";
+                return false;
+            }
+            readings_.push_back(r);
+            continue;
+        }
+        Touch t{};
+        t.frame = frame;
+        if (!parsePhase(kind, t.phase)) {
+            error = where + "unknown phase " + kind;
+            return false;
+        }
+        if (!(fields >> t.id >> t.x >> t.y) || (fields >> extra) || !std::isfinite(t.x) ||
+            !std::isfinite(t.y)) {
+            error = where + "expected FRAME PHASE ID X Y";
             return false;
         }
         touches_.push_back(t);
     }
-    // Hand-written files need not be in order; touches of one frame keep theirs.
-    std::stable_sort(touches_.begin(), touches_.end(),
-                     [](const Touch& a, const Touch& b) { return a.frame < b.frame; });
+    sortByFrame(touches_);
+    sortByFrame(readings_);
     return true;
 }
 
 std::vector<TouchRecording::Touch> TouchRecording::takeFrame(long frame) {
-    std::vector<Touch> out;
-    while (next_ < touches_.size() && touches_[next_].frame <= frame) {
-        out.push_back(touches_[next_]);
-        ++next_;
-    }
-    return out;
+    return take(touches_, next_, frame);
+}
+
+std::vector<TouchRecording::Reading> TouchRecording::takeReadings(long frame) {
+    return take(readings_, nextReading_, frame);
 }
 
 bool TouchRecording::openForWriting(const std::string& path, std::string& error) {
@@ -80,7 +140,9 @@ bool TouchRecording::openForWriting(const std::string& path, std::string& error)
         return false;
     }
     writeFailed_ = false;
-    if (std::fputs("# zrplayer touches: FRAME PHASE ID X Y (surface pixels, y down)\n", out_) < 0) {
+    if (std::fputs("# zrplayer touches: FRAME PHASE ID X Y (surface pixels, y down)\n"
+                   "# accelerometer: FRAME accel X Y Z TIMESTAMP (g, seconds)\n",
+                   out_) < 0) {
         writeFailed_ = true;
     }
     return true;
@@ -93,6 +155,17 @@ void TouchRecording::write(const Touch& t) {
     // %.9g keeps every float exactly, so a replay delivers the very same coordinates.
     if (std::fprintf(out_, "%ld %s %d %.9g %.9g\n", t.frame, phaseName(t.phase), t.id,
                      static_cast<double>(t.x), static_cast<double>(t.y)) < 0) {
+        writeFailed_ = true;
+    }
+}
+
+void TouchRecording::write(const Reading& r) {
+    if (out_ == nullptr) {
+        return;
+    }
+    if (std::fprintf(out_, "%ld accel %s %s %s %s\n", r.frame, exactText(r.x).c_str(),
+                     exactText(r.y).c_str(), exactText(r.z).c_str(),
+                     exactText(r.timestamp).c_str()) < 0) {
         writeFailed_ = true;
     }
 }

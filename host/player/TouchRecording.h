@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-/// Touches with the frame they arrived before, as a text file: one touch a line,
-/// "FRAME PHASE ID X Y" with PHASE one of began, moved, ended, cancelled and X, Y in surface
-/// pixels (y down). Lines starting with "#" and blank lines are ignored.
+/// Touches and accelerometer readings with the frame they arrived before, as a text file: one
+/// touch a line, "FRAME PHASE ID X Y" with PHASE one of began, moved, ended, cancelled and X, Y
+/// in surface pixels (y down); one reading a line, "FRAME accel X Y Z TIMESTAMP" with the axes
+/// in g and the timestamp in seconds. Lines starting with "#" and blank lines are ignored.
 class TouchRecording {
   public:
     enum Phase { kBegan, kMoved, kEnded, kCancelled };
@@ -17,17 +18,28 @@ class TouchRecording {
         float x;
         float y;
     };
+    struct Reading {
+        long frame;
+        double x;
+        double y;
+        double z;
+        double timestamp;
+    };
 
     /// Reads a file. False with a message naming the line on bad input.
     bool load(const std::string& path, std::string& error);
     /// The touches of one frame, in file order. Frames must be asked for in increasing order.
     std::vector<Touch> takeFrame(long frame);
-    /// Touches left for frames after the last one asked for.
-    size_t remaining() const { return touches_.size() - next_; }
+    /// The readings of one frame, in file order; the same rule.
+    std::vector<Reading> takeReadings(long frame);
+    bool hasReadings() const { return !readings_.empty(); }
+    /// Touches and readings left for frames after the last one asked for.
+    size_t remaining() const { return touches_.size() - next_ + readings_.size() - nextReading_; }
 
     /// Starts writing a file (truncated). False with a message when it cannot be opened.
     bool openForWriting(const std::string& path, std::string& error);
     void write(const Touch& touch);
+    void write(const Reading& reading);
     /// Flushes and closes; false when something could not be written.
     bool close();
     ~TouchRecording();
@@ -37,6 +49,8 @@ class TouchRecording {
   private:
     std::vector<Touch> touches_;
     size_t next_ = 0;
+    std::vector<Reading> readings_;
+    size_t nextReading_ = 0;
     std::FILE* out_ = nullptr;
     bool writeFailed_ = false;
 };

@@ -2,18 +2,22 @@
 
 struct lua_State;
 
-/// Opens the scripts' "sqlite3" module (the common LuaSQLite3 interface on the real SQLite)
-/// and leaves its table on the stack. The script host makes it the global "sqlite3".
+/// Opens the scripts' "sqlite3" module (the LuaSQLite3 interface on the real SQLite) and leaves
+/// its table on the stack. The script host makes it the global "sqlite3".
 ///
-/// Module: open(filename[, flags]), open_memory(), version(), complete(sql) and the result-code
-/// and open-flag constants. A database offers exec(sql[, callback[, udata]]), prepare(sql),
-/// nrows/rows/urows(sql), errcode/error_code, errmsg/error_message, changes, total_changes,
-/// last_insert_rowid, busy_timeout, interrupt, close, isopen. A statement offers bind(n[, v]),
-/// bind_values(...), bind_names(t), bind_parameter_count, bind_parameter_name, step, reset,
-/// finalize, columns, get_value, get_name, get_values, get_named_values, get_names,
-/// get_uvalues, get_unames, nrows, rows, urows, isopen.
+/// Module: open(filename[, flags]), open_memory(), backup_init(target, name, source, name),
+/// version(), lversion(), complete(sql), temp_directory([dir]) and the result-code, open-flag and
+/// action-code constants. A database offers exec, prepare, nrows/rows/urows(sql), the error and
+/// change queries, busy_timeout, busy_handler, progress_handler, trace, commit_hook,
+/// rollback_hook, update_hook, create_function, create_aggregate, create_collation, db_filename,
+/// load_extension (refused unless the build configuration sets sqlite_load_extension = yes),
+/// interrupt, close, close_vm and isopen. A statement offers the bind forms, step, reset,
+/// finalize, the value, name and declared-type lists (get_*, and idata, inames, itypes, data,
+/// type), last_insert_rowid, the row iterators and isopen.
 ///
 /// Failures come back the LuaSQLite3 way: open and prepare return nil, the error code and the
-/// message; the other operations return a result code; the row iterators and calls on a
-/// closed database or statement raise script errors.
+/// message; the other operations return a result code; the row iterators and calls on a closed
+/// object raise script errors. Script callbacks run protected: an error in a function or
+/// aggregate is the SQL error of its statement; one in a hook, handler or collation is raised
+/// in the script when SQLite returns. Closing a database from its own callback is refused.
 int luaopen_zr_sqlite3(lua_State* L);

@@ -6,6 +6,7 @@
 #include <tolua++.h>
 
 #include <string>
+#include <type_traits>
 
 #include "app/AESCrypt.h"
 #include "app/AppInformation.h"
@@ -52,6 +53,20 @@ using velk::ZrLuaIntervalAction;
 void* tolua_tousertype_checked(lua_State* L, int lo, const char* type, void* def);
 /// The object at lo, which must be of the type; raises a script error otherwise.
 void* tolua_tousertype_required(lua_State* L, int lo, const char* type);
+
+/// What the script collector does with an object it owned: an engine object drops the
+/// collector's reference (a parent or a touch track may still hold it), anything else is
+/// deleted.
+template <typename T>
+void zrCollectObject(T* self) {
+    if constexpr (std::is_base_of<engine::EngineObject, T>::value) {
+        if (self != nullptr) {
+            self->release();
+        }
+    } else {
+        delete self;
+    }
+}
 
 // Numbers of the binding's constants (script names in the package files).
 enum {

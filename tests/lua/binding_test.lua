@@ -96,6 +96,24 @@ test("PlatformTool digests and envelopes", function()
     expectEq(PlatformTool:doAction("{\"action\":\"none\"}"), "FAIL")
 end)
 
+test("string parameters are not handed back as extra results", function()
+    local key = string.rep("k", 32)
+    local calls = {
+        { "md5sum", function() return PlatformTool:md5sum("abc") end },
+        { "base64_encode", function() return PlatformTool:base64_encode("hi") end },
+        { "base64_decode", function() return PlatformTool:base64_decode("aGk=\n") end },
+        { "base64_encode2", function() return PlatformTool:base64_encode2("hi") end },
+        { "base64_decode2", function() return PlatformTool:base64_decode2("aGk=") end },
+        { "aes_encrypt_base64_encode", function() return PlatformTool:aes_encrypt_base64_encode("p", key) end },
+        { "base64_decode_aes_decrypt", function() return PlatformTool:base64_decode_aes_decrypt("", key) end },
+        { "doAction", function() return PlatformTool:doAction("{}") end },
+        { "getEventTypeFromStr", function() return InitStaticInt:getEventTypeFromStr("RESULTS_COUNT") end },
+    }
+    for _, call in ipairs(calls) do
+        expectEq(select("#", call[2]()), 1, call[1])
+    end
+end)
+
 test("loggers through the binding", function()
     local path = zrtest.root() .. "/writable/bound.log"
     local logger = ZrFileLogger:new()

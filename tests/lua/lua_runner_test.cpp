@@ -15,10 +15,13 @@
 
 #include "app/AESCrypt.h"
 #include "app/AppInformation.h"
+#include "engine/EngineAccelerometer.h"
 #include "engine/EngineActionManager.h"
 #include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineDirector.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineObject.h"
+#include "engine/EngineTouchDispatcher.h"
 #include "script/LuaErrorReport.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptTestSupport.h"
@@ -233,6 +236,16 @@ int accelerationCallback(lua_State* L) {
     });
 }
 
+// A reading as the host delivers it, through the engine's accelerometer.
+int accelerate(lua_State* L) {
+    Balance b(L);
+    engine::EngineAccelerometer::sharedAccelerometer()->onAcceleration(
+        luaL_checknumber(L, 1), luaL_checknumber(L, 2), luaL_checknumber(L, 3),
+        luaL_checknumber(L, 4));
+    b.check("onAcceleration");
+    return 0;
+}
+
 int nodeCallback(lua_State* L) {
     auto* node = objectAt<engine::EngineNode>(L, 3);
     float value = static_cast<float>(luaL_optnumber(L, 4, 0));
@@ -400,6 +413,34 @@ int stackDepth(lua_State* L) {
     return 1;
 }
 
+// touch(phase, x, y[, id]): one report of a finger through the engine's touch dispatcher,
+// phase "began", "moved", "ended" or "cancelled". Without a GL view locations are GL points.
+int touch(lua_State* L) {
+    const char* phase = luaL_checkstring(L, 1);
+    float x = static_cast<float>(luaL_checknumber(L, 2));
+    float y = static_cast<float>(luaL_checknumber(L, 3));
+    int id = static_cast<int>(luaL_optinteger(L, 4, 1));
+    auto* touches = engine::EngineTouchDispatcher::sharedDispatcher();
+    if (std::strcmp(phase, "began") == 0) {
+        touches->handleTouchesBegin(1, &id, &x, &y);
+    } else if (std::strcmp(phase, "moved") == 0) {
+        touches->handleTouchesMove(1, &id, &x, &y);
+    } else if (std::strcmp(phase, "ended") == 0) {
+        touches->handleTouchesEnd(1, &id, &x, &y);
+    } else if (std::strcmp(phase, "cancelled") == 0) {
+        touches->handleTouchesCancel(1, &id, &x, &y);
+    } else {
+        return luaL_error(L, "unknown touch phase %s", phase);
+    }
+    return 0;
+}
+
+// frame(): one frame of the director without drawing: updates run and a new scene starts.
+int frame(lua_State*) {
+    engine::EngineDirector::sharedDirector()->drawScene(0);
+    return 0;
+}
+
 const luaL_Reg kNatives[] = {
     {"drainPool", drainPool},
     {"root", root},
@@ -421,6 +462,7 @@ const luaL_Reg kNatives[] = {
     {"actionFuncWithString", actionFuncWithString},
     {"movieclipCallback", movieclipCallback},
     {"accelerationCallback", accelerationCallback},
+    {"accelerate", accelerate},
     {"nodeCallback", nodeCallback},
     {"scrollerCallback", scrollerCallback},
     {"numToStr", numToStr},
@@ -436,6 +478,8 @@ const luaL_Reg kNatives[] = {
     {"alerts", alerts},
     {"posts", posts},
     {"stackDepth", stackDepth},
+    {"touch", touch},
+    {"frame", frame},
     {nullptr, nullptr},
 };
 

@@ -174,6 +174,109 @@ TEST_F(PlayerTest, ABadReplayFileIsRefused) {
     EXPECT_NE(output.find("bad.txt:2"), std::string::npos) << output;
 }
 
+/// A game whose script subscribes to the accelerometer with the distance and prints every
+/// reading it gets ("accel-test: ..." lines); a touch ends the subscription.
+std::string accelerometerGame(const std::string& folder, double distance) {
+    writeFile(folder + "/script/main.lua",
+              "dofile('" ZR_TEST_SOURCE_DIR
+              "/lua/support/prelude.lua')\n"
+              "local accel = ZrAccelerometer\n"
+              "accel:setDistance(" +
+                  std::to_string(distance) +
+                  ")\n"
+                  "local id\n"
+                  "id = accel:open(0, function(a)\n"
+                  "    print(string.format('accel-test: %d got %g %g %g %g', id, a.x, a.y, a.z,\n"
+                  "        a.timestamp))\n"
+                  "end)\n"
+                  "print('accel-test: subscribed ' .. id)\n"
+                  "local scene = EngineScene:node()\n"
+                  "local layer = EngineLayerColor:create(EngineColor4B:create(0, 0, 0, 255))\n"
+                  "layer:registerScriptTouchHandler(function(event)\n"
+                  "    if event == 0 then\n"
+                  "        accel:close(id)\n"
+                  "        local all = accel:getAllZrAcceleration()\n"
+                  "        print(string.format('accel-test: closed, sums %g %g %g %g', all.x,\n"
+                  "            all.y, all.z, all.timestamp))\n"
+                  "    end\n"
+                  "    return true\n"
+                  "end)\n"
+                  "layer:setTouchEnabled(true)\n"
+                  "scene:addChild(layer)\n"
+                  "EngineDirector:getInstance():runWithScene(scene)\n");
+    return folder;
+}
+
+/// The game's "accel-test: " lines, in order, without the prefix.
+std::vector<std::string> accelerometerLines(const std::string& output) {
+    std::vector<std::string> lines;
+    const std::string prefix = "accel-test: ";
+    size_t at = 0;
+    while ((at = output.find(prefix, at)) != std::string::npos) {
+        size_t end = output.find('\n', at);
+        lines.push_back(output.substr(at + prefix.size(), end - at - prefix.size()));
+        at = end;
+    }
+    return lines;
+}
+
+TEST_F(PlayerTest, ReplayedReadingsReachTheScriptSubscriptionAndAreRecorded) {
+    const std::string game = accelerometerGame(root + "/tilting", 0.5);
+    const std::string session = root + "/session.txt";
+    writeFile(session,
+              "# below the distance, at it, past it negatively, a tap, then a closed sensor\n"
+              "1 accel 0.1 0.2 0.3 1\n"
+              "2 accel 0.5 0 0 2\n"
+              "3 accel 0 -0.7 0 3\n"
+              "5 began 0 100 100\n"
+              "5 ended 0 100 100\n"
+              "6 accel 1 1 1 6\n");
+    const std::vector<std::string> expected = {
+        "subscribed 1",
+        "1 got 0.5 0 0 2",
+        "1 got 0 -0.7 0 3",
+        "closed, sums 0.6 -0.5 0.3 6",
+    };
+    const std::string recorded = root + "/recorded.txt";
+    ASSERT_EQ(runDev(game, {"--frames", "8", "--replay", session, "--record", recorded}), 0)
+        << output;
+    EXPECT_EQ(accelerometerLines(output), expected) << output;
+    const std::string text = readFile(recorded);
+    EXPECT_NE(text.find("1 accel 0.1 0.2 0.3 1\n2 accel 0.5 0 0 2\n3 accel 0 -0.7 0 3\n5 began"),
+              std::string::npos)
+        << text;
+
+    ASSERT_EQ(runDev(game, {"--frames", "8", "--replay", recorded}), 0) << output;
+    EXPECT_EQ(accelerometerLines(output), expected) << "the recording replays the same";
+}
+
+TEST_F(PlayerTest, AWindowTiltsTheDeviceWithTheArrowKeysOneReadingAFrame) {
+    // No key is held: the device lies flat, and the readings carry the game time.
+    const std::string game = accelerometerGame(root + "/flat", 0);
+    const std::string recorded = root + "/flat.txt";
+    ASSERT_EQ(player({"--dev", "--frames", "3", "--fixed-dt", "0.03", "--data", root + "/data",
+                      "--record", recorded, game}),
+              0)
+        << output;
+    EXPECT_EQ(accelerometerLines(output),
+              (std::vector<std::string>{"subscribed 1", "1 got 0 0 1 0", "1 got 0 0 1 0.03",
+                                        "1 got 0 0 1 0.06"}))
+        << output;
+    EXPECT_NE(readFile(recorded).find("0 accel 0 0 1 0\n1 accel 0 0 1 0.03\n2 accel 0 0 1 0.06\n"),
+              std::string::npos);
+}
+
+TEST_F(PlayerTest, AMalformedReadingEndsTheRunNamingItsLine) {
+    const std::string game = accelerometerGame(root + "/broken", 0);
+    const std::string bad = root + "/bad-accel.txt";
+    writeFile(bad, "1 accel 0 0 1 0\n2 began 0 5 5\n3 accel 0.5 0.5 1\n");
+    EXPECT_EQ(runDev(game, {"--frames", "5", "--replay", bad}), 1) << output;
+    EXPECT_NE(output.find("bad-accel.txt:3: expected FRAME accel X Y Z TIMESTAMP"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(accelerometerLines(output).empty()) << "the game never started";
+}
+
 /// A loopback HTTP address that takes requests and never answers them. A thread keeps
 /// what arrives and writes a marker file once a request's headers are in.
 class SilentServer {

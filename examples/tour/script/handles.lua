@@ -74,12 +74,13 @@ function commonFuncCallForTolua(target, func, ...)
     return 1
 end
 
+-- A listener that returns nothing answers 0 (the parentheses keep tonumber from seeing no value).
 function dispatchZrLuaFunctionZrEvent(target, func, event)
-    return tonumber(call(target, func, event)) or 0
+    return tonumber((call(target, func, event))) or 0
 end
 
 function dispatchZrLuaFunctionLuaEvent(target, func, eventHandle)
-    return tonumber(call(target, func, events.values[eventHandle])) or 0
+    return tonumber((call(target, func, events.values[eventHandle]))) or 0
 end
 
 return {
