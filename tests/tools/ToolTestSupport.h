@@ -22,6 +22,16 @@ namespace tooltest {
 using zrtest::readFile;
 using zrtest::writeFile;
 
+/// A fresh folder below the test binary folder that the caller removes; "" (with a failure)
+/// when none can be made. New tests take a zrtest::ScratchDir, which removes itself.
+inline std::string makeScratchDir(const std::string& stem) {
+    std::string dir = zrtest::makeTempDir(zrtest::ScratchDir::inBinaryDir(stem));
+    if (dir.empty()) {
+        ADD_FAILURE() << "no scratch folder could be made for " << stem;
+    }
+    return dir;
+}
+
 /// How a program ended: its exit code (-1 when it did not exit normally) and its output.
 struct ToolRun {
     int code = -1;
