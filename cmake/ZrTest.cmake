@@ -35,16 +35,21 @@ function(zr_add_test)
       message(FATAL_ERROR "zr_add_test(${T_NAME}): ${keyword} is given without a value")
     endif()
   endforeach()
-  if(T_COMMAND AND (T_SOURCES OR "SOURCES" IN_LIST T_KEYWORDS_MISSING_VALUES OR T_LIBS))
+  if(T_COMMAND AND (T_SOURCES OR T_LIBS))
     message(FATAL_ERROR "zr_add_test(${T_NAME}): COMMAND cannot be combined with SOURCES or LIBS")
   endif()
-  if(NOT T_COMMAND AND NOT T_SOURCES AND NOT "SOURCES" IN_LIST T_KEYWORDS_MISSING_VALUES)
-    message(FATAL_ERROR "zr_add_test(${T_NAME}): SOURCES or COMMAND is missing")
+  if(NOT T_COMMAND AND NOT T_SOURCES)
+    # Also a glob that matched nothing: an area without sources must not pass as tested.
+    message(FATAL_ERROR "zr_add_test(${T_NAME}): no SOURCES (nor a COMMAND) in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   if(T_ENVIRONMENT AND NOT T_COMMAND)
     message(FATAL_ERROR "zr_add_test(${T_NAME}): ENVIRONMENT is for COMMAND tests; programs share one")
   endif()
   foreach(source ${T_SOURCES})
+    # A misspelt keyword after SOURCES lands among the sources.
+    if(source MATCHES "^[A-Z][A-Z_]*$")
+      message(FATAL_ERROR "zr_add_test(${T_NAME}): unknown argument ${source} among the sources")
+    endif()
     get_filename_component(path ${source} ABSOLUTE)
     if(NOT EXISTS ${path})
       message(FATAL_ERROR "zr_add_test(${T_NAME}): no such source: ${source}")
@@ -73,17 +78,6 @@ function(zr_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
       ENVIRONMENT "${env}")
-    return()
-  endif()
-
-  if(NOT T_SOURCES)
-    # An area whose sources are still to come (a glob that matched nothing): said at configure
-    # time and as a skipped test in every run, never a silent pass.
-    message(WARNING "zr_add_test(${T_NAME}): no test sources in ${CMAKE_CURRENT_SOURCE_DIR}")
-    add_test(NAME ${T_NAME}.no_sources
-      COMMAND ${CMAKE_COMMAND} -E echo "${T_NAME} has no test sources")
-    set_tests_properties(${T_NAME}.no_sources PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "has no test sources")
     return()
   endif()
 

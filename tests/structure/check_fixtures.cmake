@@ -1,10 +1,11 @@
-# Runs the structure check CHECK on each fixture under FIXTURES (given to it as FIXTURE):
-# "good" must pass, every other one must fail with each line of its expect.txt in the report.
+# Runs the structure check CHECK on each fixture under FIXTURES (given to it as FIXTURE, with
+# WORK/<fixture> as a scratch folder when WORK is set): "good" must pass, every other one must
+# fail with each line of its expect.txt in the report.
 file(GLOB cases LIST_DIRECTORIES true ${FIXTURES}/*)
 set(failures "")
 foreach(dir ${cases})
   get_filename_component(case ${dir} NAME)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DFIXTURE=${dir} -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DFIXTURE=${dir} -DWORK=${WORK}/${case} -P ${CHECK}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX REPLACE "\n *" "\n" out "${out}")
   if(case STREQUAL "good")
