@@ -8,23 +8,24 @@ set(ZR_BINDING_HOOKS ${ZR_BINDING_DIR}/zr_tolua_hooks.lua)
 set(ZR_BINDING_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated/binding)
 set(ZR_BINDING_OUTPUT ${ZR_BINDING_OUTPUT_DIR}/ZrBinding.cpp)
 
-if(ZR_BINDING_PACKAGES)
-  file(MAKE_DIRECTORY ${ZR_BINDING_OUTPUT_DIR})
-  # $pfile names are relative to the package folder, so the generator runs there.
-  add_custom_command(
-    OUTPUT ${ZR_BINDING_OUTPUT}
-    COMMAND ${TOLUA_EXECUTABLE} -L ${ZR_BINDING_HOOKS} -n ZrBinding -o ${ZR_BINDING_OUTPUT}.tmp
-            ZrBinding.pkg
-    COMMAND ${CMAKE_COMMAND} -E rename ${ZR_BINDING_OUTPUT}.tmp ${ZR_BINDING_OUTPUT}
-    WORKING_DIRECTORY ${ZR_BINDING_DIR}
-    DEPENDS ${ZR_BINDING_PACKAGES} ${ZR_BINDING_HOOKS}
-    COMMENT "Generating the script binding with tolua++"
-    VERBATIM)
-  target_sources(zrcore PRIVATE ${ZR_BINDING_OUTPUT})
-  # Release form: functions with one variant convert their arguments without type checks.
-  # The generated code is not ours to keep warning-free.
-  set_source_files_properties(${ZR_BINDING_OUTPUT} PROPERTIES
-    GENERATED TRUE
-    COMPILE_DEFINITIONS TOLUA_RELEASE
-    COMPILE_OPTIONS "-Wno-unused-parameter;-Wno-unused-variable;-Wno-unused-function;-Wno-unused-label;-Wno-cast-qual;-Wno-missing-field-initializers")
+if(NOT EXISTS ${ZR_BINDING_DIR}/ZrBinding.pkg)
+  message(FATAL_ERROR "ZrCore: the binding's package ${ZR_BINDING_DIR}/ZrBinding.pkg is missing")
 endif()
+file(MAKE_DIRECTORY ${ZR_BINDING_OUTPUT_DIR})
+# $pfile names are relative to the package folder, so the generator runs there.
+add_custom_command(
+  OUTPUT ${ZR_BINDING_OUTPUT}
+  COMMAND ${TOLUA_EXECUTABLE} -L ${ZR_BINDING_HOOKS} -n ZrBinding -o ${ZR_BINDING_OUTPUT}.tmp
+          ZrBinding.pkg
+  COMMAND ${CMAKE_COMMAND} -E rename ${ZR_BINDING_OUTPUT}.tmp ${ZR_BINDING_OUTPUT}
+  WORKING_DIRECTORY ${ZR_BINDING_DIR}
+  DEPENDS ${ZR_BINDING_PACKAGES} ${ZR_BINDING_HOOKS}
+  COMMENT "Generating the script binding with tolua++"
+  VERBATIM)
+target_sources(zrcore PRIVATE ${ZR_BINDING_OUTPUT})
+# Release form: functions with one variant convert their arguments without type checks.
+# The generated code is not ours to keep warning-free.
+set_source_files_properties(${ZR_BINDING_OUTPUT} PROPERTIES
+  GENERATED TRUE
+  COMPILE_DEFINITIONS TOLUA_RELEASE
+  COMPILE_OPTIONS "-Wno-unused-parameter;-Wno-unused-variable;-Wno-unused-function;-Wno-unused-label;-Wno-cast-qual;-Wno-missing-field-initializers")

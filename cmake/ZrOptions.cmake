@@ -4,6 +4,15 @@ option(ZR_BUILD_BENCH "Build the benchmarks" ON)
 option(ZR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ZR_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(ZR_TSAN "Build with ThreadSanitizer (for the threaded network tests)" OFF)
+# The Lua stack-balance guards abort on a mismatch; on wherever the tests are built, whatever
+# the build type (RelWithDebInfo defines NDEBUG, so they cannot hang on assert).
+if(ZR_BUILD_TESTS OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+  set(zr_stack_guards_default ON)
+else()
+  set(zr_stack_guards_default OFF)
+endif()
+option(ZR_LUA_STACK_GUARDS "Check the Lua stack balance of every script-host operation"
+  ${zr_stack_guards_default})
 
 if(ZR_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "ZR_FUZZ needs clang (CXX=clang++)")

@@ -17,6 +17,9 @@
 #include "app/ZrDesktopJavaHost.h"
 #include "app/ZrFileLogger.h"
 #include "app/ZrFileUtils.h"
+#include "boot/GameApplication.h"
+#include "boot/HostEntryPoints.h"
+#include "desktop/EngineWindowGLView.h"
 #include "engine/EngineAccelerometer.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
@@ -25,9 +28,6 @@
 #include "engine/EngineImage.h"
 #include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineTouchDispatcher.h"
-#include "engine/EngineWindowGLView.h"
-#include "jni/GameApplication.h"
-#include "jni/HostEntryPoints.h"
 
 namespace {
 

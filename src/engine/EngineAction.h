@@ -34,6 +34,31 @@ class EngineAction : public EngineObject {
     void setTag(int tag) { tag_ = tag; }
 
   protected:
+    /// A copy of `action` as a K, one reference owned by the caller; null (the copy released)
+    /// when there is no action or its copy is no K.
+    template <class K>
+    static K* copyAs(const EngineAction* action) {
+        EngineAction* copy = action != nullptr ? action->copyWithZone() : nullptr;
+        auto* kind = dynamic_cast<K*>(copy);
+        if (kind == nullptr && copy != nullptr) {
+            copy->release();
+        }
+        return kind;
+    }
+    /// The ending that the copies of every wrapping action share: a new W around a copy of
+    /// `inner` as a K, initialised with the further arguments; null when `inner` does not copy.
+    template <class W, class K, class... Args>
+    static EngineAction* copyWrapping(const EngineAction* inner, const Args&... args) {
+        K* copy = copyAs<K>(inner);
+        if (copy == nullptr) {
+            return nullptr;
+        }
+        auto* wrapper = new W();
+        wrapper->initWithAction(copy, args...);
+        copy->release();
+        return wrapper;
+    }
+
     EngineNode* target_ = nullptr;
     EngineNode* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;

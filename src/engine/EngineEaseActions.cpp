@@ -41,15 +41,6 @@ void EngineActionEase::update(float t) {
     }
 }
 
-EngineActionInterval* EngineActionEase::copyInner() const {
-    EngineAction* copy = inner_ != nullptr ? inner_->copyWithZone() : nullptr;
-    auto* interval = dynamic_cast<EngineActionInterval*>(copy);
-    if (interval == nullptr && copy != nullptr) {
-        copy->release();
-    }
-    return interval;
-}
-
 EngineActionInterval* EngineActionEase::reverseInner() const {
     return inner_ != nullptr ? dynamic_cast<EngineActionInterval*>(inner_->reverse()) : nullptr;
 }
@@ -71,14 +62,7 @@ EngineEaseIn* EngineEaseIn::create(EngineActionInterval* action, float rate) {
 }
 
 EngineAction* EngineEaseIn::copyWithZone() const {
-    EngineActionInterval* inner = copyInner();
-    if (inner == nullptr) {
-        return nullptr;
-    }
-    auto* a = new EngineEaseIn();
-    a->initWithAction(inner, rate_);
-    inner->release();
-    return a;
+    return copyWrapping<EngineEaseIn, EngineActionInterval>(inner_, rate_);
 }
 
 EngineFiniteTimeAction* EngineEaseIn::reverse() const {
@@ -98,14 +82,7 @@ EngineEaseOut* EngineEaseOut::create(EngineActionInterval* action, float rate) {
 }
 
 EngineAction* EngineEaseOut::copyWithZone() const {
-    EngineActionInterval* inner = copyInner();
-    if (inner == nullptr) {
-        return nullptr;
-    }
-    auto* a = new EngineEaseOut();
-    a->initWithAction(inner, rate_);
-    inner->release();
-    return a;
+    return copyWrapping<EngineEaseOut, EngineActionInterval>(inner_, rate_);
 }
 
 EngineFiniteTimeAction* EngineEaseOut::reverse() const {
@@ -125,14 +102,7 @@ EngineEaseExponentialOut* EngineEaseExponentialOut::create(EngineActionInterval*
 }
 
 EngineAction* EngineEaseExponentialOut::copyWithZone() const {
-    EngineActionInterval* inner = copyInner();
-    if (inner == nullptr) {
-        return nullptr;
-    }
-    auto* a = new EngineEaseExponentialOut();
-    a->initWithAction(inner);
-    inner->release();
-    return a;
+    return copyWrapping<EngineEaseExponentialOut, EngineActionInterval>(inner_);
 }
 
 float EngineEaseExponentialOut::ease(float t) const {

@@ -18,8 +18,6 @@ class EngineActionEase : public EngineActionInterval {
   protected:
     /// The curve: maps progress 0..1 to the inner action's progress, 0 to 0 and 1 to 1.
     virtual float ease(float t) const = 0;
-    /// A deep copy of the inner action, owned by the caller; null when it cannot be copied.
-    EngineActionInterval* copyInner() const;
     /// The inner action reversed, autoreleased; null when it has no reverse.
     EngineActionInterval* reverseInner() const;
 

@@ -24,16 +24,6 @@ float lengthOf(const EngineFiniteTimeAction* action) {
     return d > FLT_EPSILON ? d : 0;
 }
 
-/// A deep copy owned by the caller, or null when the copy is not a finite-time action.
-EngineFiniteTimeAction* copyFinite(const EngineFiniteTimeAction* action) {
-    EngineAction* copy = action != nullptr ? action->copyWithZone() : nullptr;
-    auto* finite = dynamic_cast<EngineFiniteTimeAction*>(copy);
-    if (finite == nullptr && copy != nullptr) {
-        copy->release();
-    }
-    return finite;
-}
-
 float clamp01(float t) {
     return std::max(0.0f, std::min(1.0f, t));
 }
@@ -360,8 +350,8 @@ void EngineTwoPartAction::setParts(EngineFiniteTimeAction* one, EngineFiniteTime
 
 template <class T>
 T* EngineTwoPartAction::copyParts() const {
-    EngineFiniteTimeAction* one = copyFinite(parts_[0].action);
-    EngineFiniteTimeAction* two = copyFinite(parts_[1].action);
+    EngineFiniteTimeAction* one = copyAs<EngineFiniteTimeAction>(parts_[0].action);
+    EngineFiniteTimeAction* two = copyAs<EngineFiniteTimeAction>(parts_[1].action);
     T* a = nullptr;
     if (one != nullptr && two != nullptr) {
         a = new T();
@@ -579,14 +569,7 @@ bool EngineRepeat::initWithAction(EngineFiniteTimeAction* action, unsigned int t
 }
 
 EngineAction* EngineRepeat::copyWithZone() const {
-    EngineFiniteTimeAction* inner = copyFinite(part_.action);
-    if (inner == nullptr) {
-        return nullptr;
-    }
-    auto* a = new EngineRepeat();
-    a->initWithAction(inner, times_);
-    inner->release();
-    return a;
+    return copyWrapping<EngineRepeat, EngineFiniteTimeAction>(part_.action, times_);
 }
 
 EngineFiniteTimeAction* EngineRepeat::reverse() const {
@@ -657,18 +640,7 @@ bool EngineRepeatForever::initWithAction(EngineActionInterval* action) {
 }
 
 EngineAction* EngineRepeatForever::copyWithZone() const {
-    EngineAction* copy = inner_ != nullptr ? inner_->copyWithZone() : nullptr;
-    auto* inner = dynamic_cast<EngineActionInterval*>(copy);
-    if (inner == nullptr) {
-        if (copy != nullptr) {
-            copy->release();
-        }
-        return nullptr;
-    }
-    auto* a = new EngineRepeatForever();
-    a->initWithAction(inner);
-    inner->release();
-    return a;
+    return copyWrapping<EngineRepeatForever, EngineActionInterval>(inner_);
 }
 
 void EngineRepeatForever::startWithTarget(EngineNode* target) {

@@ -6,20 +6,16 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/EngineSaturatingInt_private.h"
+
 namespace {
 
-// Cuts toward zero, saturating at the ends of int so that a far-off value stays far off.
+// Saturating, so that a far-off value stays far off; NaN is no cell at all.
 bool cutToInt(float value, int& out) {
     if (std::isnan(value)) {
         return false;
     }
-    if (value <= static_cast<float>(INT_MIN)) {
-        out = INT_MIN;
-    } else if (value >= static_cast<float>(INT_MAX)) {
-        out = INT_MAX;
-    } else {
-        out = static_cast<int>(value);
-    }
+    out = engine::saturatingInt(value);
     return true;
 }
 

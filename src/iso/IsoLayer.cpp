@@ -4,7 +4,7 @@
 
 #include "engine/EngineDrawingPrimitives.h"
 #include "engine/EngineLog.h"
-#include "iso/IsoCut_private.h"
+#include "engine/EngineSaturatingInt_private.h"
 #include "iso/IsoMath.h"
 #include "iso/IsoObject.h"
 
@@ -111,7 +111,7 @@ void IsoLayer::draw() {
     for (const EngineRect& r : gridRects) {
         const float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
         // Counted steps: adding the step to a large float may not move it.
-        const double firstE = iso_detail::cutToInt(x), firstF = iso_detail::cutToInt(y);
+        const double firstE = engine::saturatingInt(x), firstF = engine::saturatingInt(y);
         for (long k = 0; firstE + static_cast<double>(k) * gridStep <= x + w; ++k) {
             const float e = static_cast<float>(firstE + static_cast<double>(k) * gridStep);
             EngineDrawingPrimitives::drawLine(IsoMath::isoToScreenPoint(e, y, 0),

@@ -1,7 +1,7 @@
 #include "iso/IsoObject.h"
 
 #include "engine/EngineNode.h"
-#include "iso/IsoCut_private.h"
+#include "engine/EngineSaturatingInt_private.h"
 #include "iso/IsoLayer.h"
 #include "iso/IsoMath.h"
 #include "iso/IsoStage.h"
@@ -66,7 +66,7 @@ void IsoObject::getBoundingRect(engine::EngineRect& rect) {
 }
 
 int IsoObject::getIsoZOrder() {
-    return iso_detail::cutToInt(getOffsetZ() - sprite->getPositionY());
+    return engine::saturatingInt(getOffsetZ() - sprite->getPositionY());
 }
 
 void IsoObject::updateIsoZOrder() {

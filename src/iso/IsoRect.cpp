@@ -1,11 +1,11 @@
 #include "iso/IsoRect.h"
 
 #include "engine/EngineGeometry.h"
-#include "iso/IsoCut_private.h"
+#include "engine/EngineSaturatingInt_private.h"
 
 IsoRect::IsoRect(const engine::EngineRect& rect)
     : origin(rect.origin.x, rect.origin.y, 0),
-      size(iso_detail::cutToInt(rect.size.width), iso_detail::cutToInt(rect.size.height), 0) {}
+      size(engine::saturatingInt(rect.size.width), engine::saturatingInt(rect.size.height), 0) {}
 
 bool IsoRect::isFrontOf(const IsoRect& other) const {
     return depthSum() > other.depthSum();

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "app/ZrJavaHost.h"
+#include "boot/HostEntryPoints.h"
 #include "engine/EngineLog.h"
-#include "jni/HostEntryPoints.h"
 #include "jni/JniJavaHost.h"
 
 namespace {

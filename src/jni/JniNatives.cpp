@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "app/HostContextGLView.h"
+#include "boot/GameApplication.h"
+#include "boot/HostEntryPoints.h"
 #include "engine/EngineAccelerometer.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineHeadlessGLView.h"
 #include "engine/EngineIMEDispatcher.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineTouchDispatcher.h"
-#include "jni/GameApplication.h"
-#include "jni/HostEntryPoints.h"
 #include "jni/JniEnvironment.h"
 #include "jni/JniStrings_private.h"
 

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -251,10 +253,20 @@ bool alphaNumericallyLessThan(const std::string& a, const std::string& b) {
     return alphaNumericCompare(a, b) < 0;
 }
 
-DS_Dictionary::DS_Dictionary() {
+struct DS_Dictionary::Model {
+    pugi::xml_document document;
+    std::vector<pugi::xml_node> dictStack;
+};
+
+DS_Dictionary::DS_Dictionary()
+    : model_(std::make_unique<Model>()), document(model_->document), dictStack(model_->dictStack) {
     pugi::xml_node plist = document.append_child("plist");
     plist.append_attribute("version").set_value("1.0");
     dictStack.push_back(plist.append_child("dict"));
+}
+
+pugi::xml_node DS_Dictionary::current() const {
+    return dictStack.back();
 }
 
 DS_Dictionary::~DS_Dictionary() {

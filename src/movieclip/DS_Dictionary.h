@@ -1,13 +1,18 @@
 #pragma once
 
-#include <pugixml.hpp>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/EngineGeometry.h"
 
 class DS_DictionaryKeyIndex;
+
+// pugixml stays behind the implementation: callers of the dictionary never need its headers.
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
 
 /// Reads and writes XML property lists on top of a pugixml document.
 ///
@@ -98,7 +103,8 @@ class DS_Dictionary {
   protected:
     /// A subclass that changes the current dictionary's children through this handle calls
     /// currentDictChanged() before the next read: the key index would not see the change.
-    pugi::xml_node current() const { return dictStack.back(); }
+    /// Subclasses that use the handles include <pugixml.hpp> themselves.
+    pugi::xml_node current() const;
     void currentDictChanged();
     /// The value element of the first pair of `key` whose element name passes `accept`.
     pugi::xml_node findValue(const char* key, bool (*accept)(const char* name)) const;
@@ -108,9 +114,15 @@ class DS_Dictionary {
     /// Removes the key's pair, adds a new <key>, and returns the new value element.
     pugi::xml_node insertPair(const char* key, const char* valueName, bool sorted);
 
+  private:
+    /// The document and the stack of dictionaries, defined with the implementation.
+    struct Model;
+    std::unique_ptr<Model> model_;
+
+  protected:
     // Protected so that tools and tests can reach the document model underneath.
-    pugi::xml_document document;
-    std::vector<pugi::xml_node> dictStack;
+    pugi::xml_document& document;
+    std::vector<pugi::xml_node>& dictStack;
 
   private:
     /// The index of the current dictionary, built on first use.

@@ -1,7 +1,7 @@
 #include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
 
-#include <cassert>
+#include <cstdlib>
 
 #include "app/AppInformation.h"
 #include "engine/EngineLog.h"
@@ -10,26 +10,16 @@
 
 namespace zrscript {
 
-LuaStackGuard::LuaStackGuard(lua_State* L, int expectedDelta)
-#ifndef NDEBUG
-    : L_(L),
-      top_(lua_gettop(L)),
-      delta_(expectedDelta)
-#else
-    : delta_(expectedDelta)
-#endif
-{
-#ifdef NDEBUG
-    (void)L;
-#endif
-}
+LuaStackGuard::LuaStackGuard(lua_State* L, int expectedDelta, const char* function, int line)
+    : L_(L), top_(lua_gettop(L)), delta_(expectedDelta), function_(function), line_(line) {}
 
 LuaStackGuard::~LuaStackGuard() {
-#ifndef NDEBUG
+#if ZR_LUA_STACK_GUARDS
     int top = lua_gettop(L_);
     if (top != top_ + delta_) {
-        engine::engineLog("ScriptHost: stack guard: depth %d, expected %d", top, top_ + delta_);
-        assert(top == top_ + delta_);
+        engine::engineLog("ScriptHost: stack guard of %s (line %d): depth %d, expected %d",
+                          function_, line_, top, top_ + delta_);
+        std::abort();
     }
 #endif
 }

@@ -9,11 +9,14 @@ struct lua_State;
 
 namespace zrscript {
 
-/// Checks in debug builds that the Lua stack is `expectedDelta` deeper on scope exit than at
-/// construction. Release builds keep no state.
+/// Checks that the Lua stack is `expectedDelta` deeper on scope exit than at construction.
+/// Builds with ZR_LUA_STACK_GUARDS (debug and test builds) log the operation and abort on a
+/// mismatch; other builds only record. The location defaults to the constructing function.
 class LuaStackGuard {
   public:
-    explicit LuaStackGuard(lua_State* L, int expectedDelta = 0);
+    explicit LuaStackGuard(lua_State* L, int expectedDelta = 0,
+                           const char* function = __builtin_FUNCTION(),
+                           int line = __builtin_LINE());
     ~LuaStackGuard();
     LuaStackGuard(const LuaStackGuard&) = delete;
     LuaStackGuard& operator=(const LuaStackGuard&) = delete;
@@ -21,11 +24,13 @@ class LuaStackGuard {
     void setExpectedDelta(int delta) { delta_ = delta; }
 
   private:
-#ifndef NDEBUG
+    // The same members in every build: the header is shared with the tests, which may be
+    // built without the define.
     lua_State* L_;
     int top_;
-#endif
     int delta_;
+    const char* function_;
+    int line_;
 };
 
 /// lua_pcall of the function below its nargs arguments. On failure the error message is

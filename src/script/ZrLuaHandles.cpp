@@ -4,32 +4,18 @@
 #include <lua5.1/lua.h>
 #include <tolua++.h>
 
-#include <climits>
 #include <cmath>
 #include <string>
 
 #include "engine/EngineLog.h"
 #include "engine/EngineObject.h"
+#include "engine/EngineSaturatingInt_private.h"
 #include "script/LuaBoundary_private.h"
 
 const char* const kRefIdPtrMapping = "refid_ptr_mapping";
 const char* const kRefIdTypeMapping = "refid_type_mapping";
 
 namespace {
-
-// Script numbers may be anything; handles are ints.
-int truncateToInt(lua_Number n) {
-    if (std::isnan(n)) {
-        return 0;
-    }
-    if (n >= static_cast<lua_Number>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (n <= static_cast<lua_Number>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(n);
-}
 
 bool isAbsent(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TNONE;
@@ -60,7 +46,7 @@ int callRegistry(lua_State* L, const char* name, int valueIndex, bool pushIntege
         lua_pop(L, 1);
         return luaL_error(L, "function `%s' must return a number", name);
     }
-    int result = truncateToInt(lua_tonumber(L, -1));
+    int result = engine::saturatingInt(lua_tonumber(L, -1));
     lua_pop(L, 1);
     return result;
 }

@@ -15,6 +15,7 @@
 #include "app/AppInformation.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineMessageBox.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 namespace apptest {
@@ -71,8 +72,6 @@ inline std::string lit(const std::string& s) {
 class AppShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/apptest.");
-        ASSERT_FALSE(root.empty());
         package = root + "/package/";
         data = root + "/data/";
         std::filesystem::create_directories(package);
@@ -95,8 +94,6 @@ class AppShellTest : public ::testing::Test {
         files->setPathConversionFunc(nullptr);
         files->setPackageRoot(oldPackage_);
         files->setWritablePath(oldWritable_);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     AppInformation* info() { return AppInformation::getInstance(); }
@@ -144,7 +141,8 @@ class AppShellTest : public ::testing::Test {
         app->setValue("packaged_bundle_version", version);
     }
 
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("apptest")};
+    const std::string root = scratch.path();
     std::string package;
     std::string data;
     std::vector<std::pair<std::string, std::string>> messages;

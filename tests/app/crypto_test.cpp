@@ -14,23 +14,8 @@ using apptest::AppShellTest;
 
 namespace {
 
-std::vector<unsigned char> hex(const std::string& text) {
-    std::vector<unsigned char> out;
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        out.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    }
-    return out;
-}
-
-std::string toHex(const unsigned char* data, int length) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < length; ++i) {
-        out += kHex[data[i] >> 4];
-        out += kHex[data[i] & 15];
-    }
-    return out;
-}
+using zrtest::bytesOfHex;
+using zrtest::hexOf;
 
 // An owned result of the AES wrappers.
 struct Buffer {
@@ -41,8 +26,8 @@ struct Buffer {
 };
 
 const std::vector<unsigned char> kKey =
-    hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
-const std::vector<unsigned char> kIv = hex("000102030405060708090a0b0c0d0e0f");
+    bytesOfHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+const std::vector<unsigned char> kIv = bytesOfHex("000102030405060708090a0b0c0d0e0f");
 
 Buffer encrypt(const std::string& plain, const std::vector<unsigned char>& key = kKey) {
     Buffer out;
@@ -73,18 +58,18 @@ std::string payloadEndingIn(const std::string& block16) {
 
 // NIST SP 800-38A F.2.5 (CBC-AES256.Encrypt), first block, then the PKCS#7 block of 16s.
 TEST(AESCryptTest, SixteenBytePlaintextEncryptsToVectorBlockAndFullPadBlock) {
-    std::vector<unsigned char> plain = hex("6bc1bee22e409f96e93d7e117393172a");
+    std::vector<unsigned char> plain = bytesOfHex("6bc1bee22e409f96e93d7e117393172a");
     Buffer out;
     ASSERT_TRUE(
         AESEncrypt(plain.data(), 16, kKey.data(), 32, kIv.data(), 16, &out.data, &out.length));
     ASSERT_EQ(out.length, 48);
-    EXPECT_EQ(toHex(out.data, 16), "000102030405060708090a0b0c0d0e0f");
-    EXPECT_EQ(toHex(out.data + 16, 16), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+    EXPECT_EQ(hexOf(out.data, 16), "000102030405060708090a0b0c0d0e0f");
+    EXPECT_EQ(hexOf(out.data + 16, 16), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
 
     Buffer back = decrypt(out.bytes());
     ASSERT_NE(back.data, nullptr);
     ASSERT_EQ(back.length, 16);
-    EXPECT_EQ(toHex(back.data, 16), "6bc1bee22e409f96e93d7e117393172a");
+    EXPECT_EQ(hexOf(back.data, 16), "6bc1bee22e409f96e93d7e117393172a");
     // Zero-terminated behind the result: the pad block was zeroed.
     for (int i = 16; i < 32; ++i) {
         EXPECT_EQ(back.data[i], 0) << i;
@@ -94,14 +79,14 @@ TEST(AESCryptTest, SixteenBytePlaintextEncryptsToVectorBlockAndFullPadBlock) {
 TEST(AESCryptTest, EncryptWithoutVectorUsesThePlaintextDigest) {
     Buffer abc = encrypt("abc");
     ASSERT_EQ(abc.length, 32);
-    EXPECT_EQ(toHex(abc.data, 16), "900150983cd24fb0d6963f7d28e17f72");  // MD5("abc")
+    EXPECT_EQ(hexOf(abc.data, 16), "900150983cd24fb0d6963f7d28e17f72");  // MD5("abc")
     EXPECT_EQ(abc.bytes(), encrypt("abc").bytes());
 
     // Longer than one 1024-byte digest piece.
     std::string million(1000000, 'a');
     Buffer big = encrypt(million);
     ASSERT_EQ(big.length, 16 + 1000000 + 16 - 1000000 % 16);
-    EXPECT_EQ(toHex(big.data, 16), "7707d6ae4e027c70eea2a935c2296f21");
+    EXPECT_EQ(hexOf(big.data, 16), "7707d6ae4e027c70eea2a935c2296f21");
     Buffer back = decrypt(big.bytes());
     ASSERT_EQ(back.length, 1000000);
     EXPECT_EQ(back.bytes(), million);
@@ -239,10 +224,10 @@ TEST_F(DecryptFileTest, ScriptKeyIsListAXorListBOfTheKeyWords) {
     }
     unsigned char key[32];
     info()->generate_key(key);
-    EXPECT_EQ(toHex(key, 32), toHex(expected, 32));
+    EXPECT_EQ(hexOf(key, 32), hexOf(expected, 32));
     unsigned char again[32];
     restart()->generate_key(again);
-    EXPECT_EQ(toHex(again, 32), toHex(key, 32));
+    EXPECT_EQ(hexOf(again, 32), hexOf(key, 32));
 }
 
 TEST_F(DecryptFileTest, DecryptsPackageAndAbsoluteScripts) {

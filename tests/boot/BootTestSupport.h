@@ -16,12 +16,13 @@
 #include "app/AppInformation.h"
 #include "app/DevModeSettings.h"
 #include "app/ZrDesktopJavaHost.h"
+#include "boot/GameApplication.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
 #include "engine/EngineMessageBox.h"
-#include "jni/GameApplication.h"
 #include "script/LuaErrorReport.h"
 #include "script/ScriptHost.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 namespace boottest {
@@ -41,8 +42,6 @@ inline const char* kRecordingMain =
 class BootTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/boottest.");
-        ASSERT_FALSE(root.empty());
         package = root + "/package/";
         data = root + "/data/";
         storage = root + "/sdcard";
@@ -78,8 +77,6 @@ class BootTest : public ::testing::Test {
         ZrJavaHost::setInstance(nullptr);
         LuaErrorReport::setPoster(nullptr);
         engine::EngineMessageBox::setHandler(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     /// A source folder whose main module is the given text, forced into development mode.
@@ -111,7 +108,8 @@ class BootTest : public ::testing::Test {
         return names;
     }
 
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("boottest")};
+    const std::string root = scratch.path();
     std::string package;
     std::string data;
     std::string storage;

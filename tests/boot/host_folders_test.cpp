@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "BootTestSupport.h"
+#include "boot/HostEntryPoints.h"
 #include "engine/EngineFileUtils.h"
-#include "jni/HostEntryPoints.h"
 
 namespace boottest {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "BootTestSupport.h"
-#include "jni/HostEntryPoints.h"
+#include "boot/HostEntryPoints.h"
 
 namespace boottest {
 namespace {

@@ -2,12 +2,12 @@
 // second call after a context loss, and the pause and resume hooks.
 #include "BootTestSupport.h"
 #include "app/DesignSize.h"
+#include "boot/HostEntryPoints.h"
 #include "engine/EngineAudio.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineGLView.h"
 #include "engine/EngineTexture.h"
 #include "engine/EngineTextureCache.h"
-#include "jni/HostEntryPoints.h"
 
 namespace boottest {
 namespace {

@@ -776,6 +776,42 @@ TEST_F(ActionsTest, CopiesAreDeepAndRunIndependently) {
     EXPECT_NE(dynamic_cast<EngineEaseOut*>(foreverCopy->getInnerAction()), nullptr);
 }
 
+// An interval whose copy comes back as no timed action at all, as a faulty custom action's
+// might: every wrapper's copy is null, and the stray copy is released, not kept or leaked.
+class StrayCopy : public EngineAction {
+  public:
+    StrayCopy() { ++alive; }
+    ~StrayCopy() override { --alive; }
+    EngineAction* copyWithZone() const override { return new StrayCopy(); }
+    static int alive;
+};
+int StrayCopy::alive = 0;
+
+class StrayCopyingInterval : public EngineActionInterval {
+  public:
+    EngineAction* copyWithZone() const override { return new StrayCopy(); }
+};
+
+TEST_F(ActionsTest, WrappersOfAnActionThatDoesNotCopyAsItsKindCopyAsNull) {
+    auto* inner = new StrayCopyingInterval();
+    inner->initWithDuration(1);
+    inner->autorelease();
+    const std::pair<const char*, EngineAction*> wrappers[] = {
+        {"ease in", EngineEaseIn::create(inner, 2)},
+        {"ease out", EngineEaseOut::create(inner, 2)},
+        {"exponential ease out", EngineEaseExponentialOut::create(inner)},
+        {"repeat", EngineRepeat::create(inner, 3)},
+        {"repeat forever", EngineRepeatForever::create(inner)},
+        {"sequence", EngineSequence::create(inner, EngineDelayTime::create(1))},
+        {"spawn", EngineSpawn::create(EngineDelayTime::create(1), inner)},
+    };
+    for (const auto& [name, wrapper] : wrappers) {
+        ASSERT_NE(wrapper, nullptr) << name;
+        EXPECT_EQ(wrapper->copy(), nullptr) << name;
+        EXPECT_EQ(StrayCopy::alive, 0) << name;
+    }
+}
+
 TEST_F(ActionsTest, ReversesRunBackwards) {
     EngineNode* n = addNode<EngineNode>();
     n->setPosition(10, 20);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineImage.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
+#include "support/TestPicture.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ struct Rgb {
     int r, g, b;
 };
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
+struct Picture : zrtest::Picture {
+    static Picture load(const std::string& path) { return {zrtest::Picture::load(path)}; }
 
     Rgb at(int x, int y) const {
         const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -61,8 +60,6 @@ constexpr const char* kMeadowFrames = "80";
 class TourTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/tourtest.");
-        ASSERT_FALSE(root.empty());
         tour = std::string(ZR_EXAMPLES_DIR) + "/tour";
         // A tap on the title sends the ship to the lower left; on the meadow a drag takes it
         // to the right.
@@ -70,11 +67,6 @@ class TourTest : public ::testing::Test {
         zrtest::writeFile(root + "/meadow-taps.txt",
                           "50 began 0 240 460\n52 moved 0 320 480\n54 moved 0 400 500\n"
                           "55 ended 0 400 500\n");
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     /// zrplayer headless at a fixed step on a game folder (--dev) or a package.
@@ -97,16 +89,6 @@ class TourTest : public ::testing::Test {
         EXPECT_EQ(output.find("failed to get real filename"), std::string::npos) << output;
         EXPECT_EQ(output.find("cannot"), std::string::npos) << output;
         EXPECT_EQ(output.find("not played"), std::string::npos) << output;
-    }
-
-    static Picture load(const std::string& path) {
-        engine::EngineImage image;
-        Picture picture;
-        EXPECT_TRUE(image.initWithImageFile(path)) << path;
-        picture.width = image.getWidth();
-        picture.height = image.getHeight();
-        picture.rgba.assign(image.getData(), image.getData() + image.getDataLen());
-        return picture;
     }
 
     /// The meadow as the test draws it: the frame, the map, the sparks, the dragged ship.
@@ -132,7 +114,8 @@ class TourTest : public ::testing::Test {
         EXPECT_GT(shot.count(190, 185, 290, 205, ink), 60) << "no score label";
     }
 
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("tourtest")};
+    const std::string root = scratch.path();
     std::string tour;
     std::string output;
 };
@@ -151,7 +134,7 @@ TEST_F(TourTest, TheTitleShowsItsTextAndSpritesAndTheShipFliesToTheTap) {
     EXPECT_NE(output.find("tour: running at 320x533"), std::string::npos) << output;
     EXPECT_EQ(output.find("tour: scene play"), std::string::npos) << "left the title too early";
 
-    Picture image = load(shot);
+    Picture image = Picture::load(shot);
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     EXPECT_TRUE(near(image.at(10, 400), kTitleBackground));
@@ -188,7 +171,7 @@ TEST_F(TourTest, TheMeadowFollowsAfterTheTitleAndTheGameRemembersItsRuns) {
                              "tour: sparks: up to 120, emitting true\n", "tour: scene play\n"}) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     }
-    Picture image = load(first);
+    Picture image = Picture::load(first);
     expectMeadow(image);
 
     // The app setting and the score database outlive the run.
@@ -198,7 +181,7 @@ TEST_F(TourTest, TheMeadowFollowsAfterTheTitleAndTheGameRemembersItsRuns) {
     expectCleanRun();
     EXPECT_NE(output.find("tour: run 2\n"), std::string::npos) << output;
     EXPECT_NE(output.find("tour: scores: 2 runs, best 35\n"), std::string::npos) << output;
-    expectMeadow(load(second));
+    expectMeadow(Picture::load(second));
 }
 
 TEST_F(TourTest, ThePackagedTourPlaysTheSameInReleaseMode) {
@@ -220,9 +203,9 @@ TEST_F(TourTest, ThePackagedTourPlaysTheSameInReleaseMode) {
         play(tour, true, root + "/dev-data", kMeadowFrames, root + "/meadow-taps.txt", developed),
         0)
         << output;
-    Picture release = load(released);
+    Picture release = Picture::load(released);
     expectMeadow(release);
-    EXPECT_EQ(release.rgba, load(developed).rgba);
+    EXPECT_EQ(release.rgba, Picture::load(developed).rgba);
 }
 
 }  // namespace

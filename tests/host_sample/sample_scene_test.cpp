@@ -10,6 +10,7 @@
 
 #include "engine/EngineImage.h"
 #include "support/GLTestContext.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 using engine::EngineColor4B;
@@ -41,17 +42,8 @@ int runSample(const std::vector<std::string>& args) {
 
 class SampleSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ =
-            zrtest::makeTempDir((std::filesystem::temp_directory_path() / "zr-sample-").string());
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string dir_;
+    zrtest::ScratchDir scratch_{(std::filesystem::temp_directory_path() / "zr-sample-").string()};
+    const std::string dir_ = scratch_.path();
 };
 
 // A pixel of the image at GL coordinates (origin lower left), as the frame was drawn.

@@ -2,6 +2,7 @@
 // must follow every change, every step and every load; points and rectangles read through
 // the copy-free parsers must match the string helpers they stand for.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <cstdlib>

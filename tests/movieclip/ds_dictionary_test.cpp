@@ -1,6 +1,7 @@
 // Property-list dictionary: reading every value kind, the text forms of points and rectangles,
 // writing, key order and the behaviour after a failed load.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <fstream>
 #include <sstream>

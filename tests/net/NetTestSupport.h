@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,20 +34,14 @@
 #include "net/CommunicationManager.h"
 #include "net/CommunicationTask.h"
 #include "net/JsonCommunicationTask.h"
+#include "support/ScratchDir.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
 namespace nettest {
 
-inline std::string hexOf(const unsigned char* data, size_t length) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        out += kHex[data[i] >> 4];
-        out += kHex[data[i] & 15];
-    }
-    return out;
-}
+using zrtest::hexOf;
 
 /// The game server process of this test program.
 class GameServer {
@@ -404,45 +399,24 @@ class NetTest : public ::testing::Test {
         return result;
     }
 
-    /// A fresh folder for files of one test.
+    /// A fresh folder for files of one test, made on first use.
     std::string scratchDir() {
-        if (scratch_.empty()) {
-            std::string pattern = std::string(ZR_TEST_BINARY_DIR) + "/nettest.XXXXXX";
-            std::vector<char> buffer(pattern.begin(), pattern.end());
-            buffer.push_back('\0');
-            if (::mkdtemp(buffer.data()) == nullptr) {
-                ADD_FAILURE() << "mkdtemp failed";
-            }
-            scratch_ = buffer.data();
+        if (!scratch_) {
+            scratch_ =
+                std::make_unique<zrtest::ScratchDir>(zrtest::ScratchDir::inBinaryDir("nettest"));
         }
-        return scratch_;
-    }
-
-    ~NetTest() override {
-        if (!scratch_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch_, ec);
-        }
+        return scratch_->path();
     }
 
     AppInformation* info = nullptr;
     CommunicationManager* manager = nullptr;
 
   private:
-    std::string scratch_;
+    std::unique_ptr<zrtest::ScratchDir> scratch_;
 };
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zrtest::readFile;
+using zrtest::writeFile;
 
 /// The names in a folder, sorted.
 inline std::vector<std::string> listDir(const std::string& dir) {

@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/EngineImage.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
+#include "support/TestPicture.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ using zrtest::writeFile;
 
 class PlayerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/playertest.");
-        ASSERT_FALSE(root.empty());
-        hello = std::string(ZR_EXAMPLES_DIR) + "/hello";
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    void SetUp() override { hello = std::string(ZR_EXAMPLES_DIR) + "/hello"; }
 
     /// Runs a program with the arguments; its exit status (-1 when it did not exit). Its output
     /// (both streams) is kept in `output`.
@@ -55,24 +47,8 @@ class PlayerTest : public ::testing::Test {
         return player(args);
     }
 
-    /// A PNG's pixels, RGBA rows top-down.
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> rgba;
-        int getWidth() const { return width; }
-        int getHeight() const { return height; }
-    };
-
-    static Picture load(const std::string& path) {
-        engine::EngineImage image;
-        Picture picture;
-        EXPECT_TRUE(image.initWithImageFile(path)) << path;
-        picture.width = image.getWidth();
-        picture.height = image.getHeight();
-        picture.rgba.assign(image.getData(), image.getData() + image.getDataLen());
-        return picture;
-    }
+    using Picture = zrtest::Picture;
+    static Picture load(const std::string& path) { return Picture::load(path); }
 
     static const std::vector<uint8_t>& pixels(const Picture& picture) { return picture.rgba; }
 
@@ -82,7 +58,8 @@ class PlayerTest : public ::testing::Test {
         return {p[0], p[1], p[2]};
     }
 
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("playertest")};
+    const std::string root = scratch.path();
     std::string hello;
     std::string output;
 };

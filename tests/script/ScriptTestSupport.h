@@ -14,6 +14,7 @@
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "script/ScriptHost.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 namespace scripttest {
@@ -24,10 +25,6 @@ using zrtest::writeFile;
 class ScriptWorld {
   public:
     ScriptWorld() {
-        root = zrtest::makeTempDir("/tmp/zr-script-");
-        if (root.empty()) {
-            root = "/tmp";
-        }
         std::filesystem::create_directories(root + "/package");
         std::filesystem::create_directories(root + "/writable");
         auto* files = engine::EngineFileUtils::sharedFileUtils();
@@ -51,8 +48,6 @@ class ScriptWorld {
         engine::EngineScriptEngineManager::sharedManager()->removeScriptEngine();
         engine::EngineAutoreleasePool::instance()->drain();
         AppInformation::resetInstanceForTests();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 
     ScriptWorld(const ScriptWorld&) = delete;
@@ -81,7 +76,8 @@ class ScriptWorld {
         return result;
     }
 
-    std::string root;
+    zrtest::ScratchDir scratch{"/tmp/zr-script-"};
+    const std::string root = scratch.path();
     ScriptHost* host = nullptr;
     lua_State* L = nullptr;
 };

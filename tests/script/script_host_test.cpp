@@ -15,6 +15,7 @@
 #include "engine/EngineScriptValue.h"
 #include "engine/EngineTouch.h"
 #include "script/FuncCallFuncDelegate.h"
+#include "script/LuaBoundary_private.h"
 #include "script/ScriptTestSupport.h"
 #include "script/ZrCalLuaFunc.h"
 #include "script/ZrLuaFunctionDelegate.h"
@@ -150,6 +151,27 @@ TEST(ScriptHostStack, EveryOperationKeepsTheStackOnEveryOutcome) {
     EXPECT_EQ(host->executeScriptFile("/no/such/file.lua"), 1);
     EXPECT_EQ(lua_gettop(L), top);
     EXPECT_EQ(world.eval("reports[#reports]"), "executeScriptFile:247");
+}
+
+// The guard is on in the test build (which defines NDEBUG) and names the operation it guards.
+const int kUnbalancedGuardLine = __LINE__ + 2;
+void leavesOneValueBehind(lua_State* L) {
+    zrscript::LuaStackGuard guard(L);
+    lua_pushnil(L);
+}
+
+TEST(ScriptHostStackDeathTest, AnUnbalancedOperationAbortsWithItsFunctionAndLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    lua_State* L = luaL_newstate();
+    std::string expected = "stack guard of leavesOneValueBehind \\(line " +
+                           std::to_string(kUnbalancedGuardLine) + "\\): depth 1, expected 0";
+    EXPECT_DEATH(leavesOneValueBehind(L), expected);
+    {
+        zrscript::LuaStackGuard balanced(L, 1);
+        lua_pushnil(L);
+    }
+    EXPECT_EQ(lua_gettop(L), 1);
+    lua_close(L);
 }
 
 TEST(ScriptHostStack, PushOperationsReturnTheNewDepth) {

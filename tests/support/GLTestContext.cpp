@@ -41,10 +41,7 @@ void GLTest::TearDown() {
     EngineGLInfo::setMaxTextureSizeOverride(0);
     view_ = nullptr;
     scene_ = nullptr;
-    if (!scratch_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(scratch_, ec);
-    }
+    scratch_.reset();
 }
 
 EngineNode* GLTest::add(EngineNode* node) {
@@ -86,10 +83,11 @@ EngineColor4B GLTest::readPixel(int x, int y) const {
 }
 
 std::string GLTest::scratchDir() {
-    if (scratch_.empty()) {
-        scratch_ = makeTempDir((std::filesystem::temp_directory_path() / "zr-render-").string());
+    if (!scratch_) {
+        scratch_ = std::make_unique<ScratchDir>(
+            (std::filesystem::temp_directory_path() / "zr-render-").string());
     }
-    return scratch_ + "/";
+    return scratch_->path() + "/";
 }
 
 std::string toString(const EngineColor4B& c) {

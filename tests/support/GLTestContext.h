@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/EngineColor.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 class EngineHeadlessGLView;
@@ -60,7 +62,7 @@ class GLTest : public ::testing::Test {
   private:
     engine::EngineHeadlessGLView* view_ = nullptr;  // owned by the director
     engine::EngineScene* scene_ = nullptr;
-    std::string scratch_;
+    std::unique_ptr<ScratchDir> scratch_;
 };
 
 /// Colour literals for pixel checks.

@@ -32,4 +32,24 @@ std::string makeTempDir(const std::string& prefix) {
     return buffer.data();
 }
 
+std::string hexOf(const void* data, size_t length) {
+    static const char kHex[] = "0123456789abcdef";
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::string out;
+    out.reserve(length * 2);
+    for (size_t i = 0; i < length; ++i) {
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::vector<unsigned char> bytesOfHex(const std::string& text) {
+    std::vector<unsigned char> out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        out.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    }
+    return out;
+}
+
 }  // namespace zrtest

@@ -1,7 +1,6 @@
 #pragma once
 
-// Shared support of the tool tests: files, a scratch folder, and running a program with its
-// output captured.
+// Shared support of the tool tests: running a program with its output captured.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 extern char** environ;
@@ -22,11 +22,12 @@ namespace tooltest {
 using zrtest::readFile;
 using zrtest::writeFile;
 
-/// A fresh folder below the test binary folder; "" (with a failure) when none can be made.
+/// A fresh folder below the test binary folder that the caller removes; "" (with a failure)
+/// when none can be made. New tests take a zrtest::ScratchDir, which removes itself.
 inline std::string makeScratchDir(const std::string& stem) {
-    std::string dir = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/" + stem + ".");
+    std::string dir = zrtest::makeTempDir(zrtest::ScratchDir::inBinaryDir(stem));
     if (dir.empty()) {
-        ADD_FAILURE() << "mkdtemp failed";
+        ADD_FAILURE() << "no scratch folder could be made for " << stem;
     }
     return dir;
 }

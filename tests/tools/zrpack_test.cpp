@@ -55,18 +55,11 @@ std::vector<std::string> reslibRows(const std::string& path, const std::string& 
 class ZrpackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = tooltest::makeScratchDir("zrpack");
-        ASSERT_FALSE(dir.empty());
         game = dir + "/game";
         fs::copy(std::string(ZR_TEST_SOURCE_DIR) + "/tools/fixture/game", game,
                  fs::copy_options::recursive);
         version = BuildConfig::shared().get("packaged_app_version");
         ASSERT_FALSE(version.empty());
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     ToolRun zrpack(const std::vector<std::string>& args) {
@@ -85,7 +78,8 @@ class ZrpackTest : public ::testing::Test {
         return names;
     }
 
-    std::string dir;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("zrpack")};
+    const std::string dir = scratch.path();
     std::string game;
     std::string version;
 };

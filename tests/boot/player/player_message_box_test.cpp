@@ -7,8 +7,8 @@
 namespace {
 
 TEST(PlayerMessageBoxTest, ASettingsDatabaseThatCannotOpenIsAnAlertOnTheTerminal) {
-    const std::string scratch = tooltest::makeScratchDir("playerbox");
-    ASSERT_FALSE(scratch.empty());
+    zrtest::ScratchDir scratchDir(zrtest::ScratchDir::inBinaryDir("playerbox"));
+    const std::string scratch = scratchDir.path();
     // A package as far as the player looks (it has a resource library), and a data folder
     // whose settings file is a folder.
     const std::string game = scratch + "/game";
@@ -25,9 +25,6 @@ TEST(PlayerMessageBoxTest, ASettingsDatabaseThatCannotOpenIsAnAlertOnTheTerminal
     EXPECT_EQ(terminal.find("EngineMessageBox:"), std::string::npos) << terminal;
     // Without its settings the game has no main to run.
     EXPECT_EQ(run.code, 1) << terminal;
-
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
 }
 
 }  // namespace

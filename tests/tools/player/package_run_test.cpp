@@ -11,8 +11,8 @@
 namespace {
 
 TEST(PackageRunTest, PlayerRunsThePackageInReleaseMode) {
-    std::string dir = tooltest::makeScratchDir("package-run");
-    ASSERT_FALSE(dir.empty());
+    zrtest::ScratchDir scratch(zrtest::ScratchDir::inBinaryDir("package-run"));
+    const std::string dir = scratch.path();
     const std::string package = dir + "/package";
     tooltest::ToolRun pack = tooltest::runProgram(
         ZRPACK_PATH, {std::string(ZR_TEST_SOURCE_DIR) + "/tools/fixture/game", package}, dir);
@@ -25,9 +25,6 @@ TEST(PackageRunTest, PlayerRunsThePackageInReleaseMode) {
     EXPECT_NE(run.out.find("fixture game h\xc3\xa9llo, w\xc3\xb6rld\n"), std::string::npos)
         << run.out << run.err;
     EXPECT_NE((run.out + run.err).find("mode[3] version["), std::string::npos) << run.out;
-
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
