@@ -11,8 +11,6 @@
 #include "support/ProgramRun.h"
 #include "support/TestFiles.h"
 
-#ifdef ZR_PLAYER_EXE
-
 namespace {
 
 // Per node, the types it received in order, space-separated.
@@ -112,5 +110,3 @@ INSTANTIATE_TEST_SUITE_P(Sessions, TouchReplayTest, ::testing::ValuesIn(kSession
                          });
 
 }  // namespace
-
-#endif
