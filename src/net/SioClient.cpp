@@ -120,6 +120,11 @@ int SioClient::connect() {
 }
 
 void SioClient::beginConnect() {
+    // Texts sent from here on belong to the new connection; older ones go.
+    {
+        std::lock_guard<std::mutex> lock(m_send_mutex);
+        m_outgoing.clear();
+    }
     std::lock_guard<std::mutex> lock(m_event_mutex);
     m_close_requested = false;
     m_state = kStateConnecting;
@@ -130,10 +135,6 @@ int SioClient::runConnect() {
     {
         std::lock_guard<std::mutex> lock(m_context_mutex);
         m_connecting_thread = std::this_thread::get_id();
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_send_mutex);
-        m_outgoing.clear();
     }
     m_incoming.clear();
     std::fprintf(stderr, "PROTOCOL_SOCKETIO %d\n", 0);

@@ -116,13 +116,14 @@ class SioClient {
 
     lws_context* m_context = nullptr;
     lws* m_connection = nullptr;
-    int m_received_packets = 0;
-    long long m_received_bytes = 0;
+    // Statistics and the time-out are written by the connecting thread, read by any.
+    std::atomic<int> m_received_packets{0};
+    std::atomic<long long> m_received_bytes{0};
     lws_protocols* m_protocols;
     SioConnectTimer* m_connect_timer;
     char m_handshake_reply[kHandshakeReplyMax + 1] = {};
     size_t m_handshake_length = 0;
-    int m_heartbeat_timeout = 0;
+    std::atomic<int> m_heartbeat_timeout{0};
     std::string m_handshake_url;
     std::string m_host;
     int m_port = 0;
