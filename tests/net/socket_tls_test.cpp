@@ -1,7 +1,9 @@
 // An https handshake URL makes the channel wss, and both the handshake and the WebSocket verify
 // their peer: an untrusted server is refused, a trusted one carries the channel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "SocketTestSupport.h"
@@ -15,11 +17,11 @@ using sockettest::SocketModeTest;
 
 namespace {
 
-// A socket.io server speaking TLS with its own self-signed certificate.
+// A socket.io server speaking TLS with its own self-signed certificate, in files of this
+// process (tests run in parallel).
 struct TlsServer {
     explicit TlsServer(const std::string& name)
-        : cert(std::string(ZR_TEST_BINARY_DIR) + "/socket-" + name + "-cert.pem"),
-          key(std::string(ZR_TEST_BINARY_DIR) + "/socket-" + name + "-key.pem") {
+        : cert(fileName(name, "cert")), key(fileName(name, "key")) {
         EXPECT_TRUE(nettest::writeSelfSignedCertificate(cert, key));
         std::string error;
         port = process.start(
@@ -27,8 +29,17 @@ struct TlsServer {
             {sockettest::kHeartbeatEnv, "ZR_TLS_CERT=" + cert, "ZR_TLS_KEY=" + key}, &error);
         EXPECT_NE(port, 0) << error;
     }
+    ~TlsServer() {
+        process.stop();
+        std::remove(cert.c_str());
+        std::remove(key.c_str());
+    }
     std::string url(const std::string& path) const {
         return "https://127.0.0.1:" + std::to_string(port) + path;
+    }
+    static std::string fileName(const std::string& name, const char* kind) {
+        return std::string(ZR_TEST_BINARY_DIR) + "/socket-" + name + "-" +
+               std::to_string(::getpid()) + "-" + kind + ".pem";
     }
 
     std::string cert;
