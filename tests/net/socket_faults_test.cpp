@@ -69,6 +69,14 @@ TEST_P(SocketFaultTest, HandshakeReplyOf512BytesIsAccepted) {
     EXPECT_EQ(driver.next(), (Msg{0, "active closed"}));
 }
 
+TEST_P(SocketFaultTest, HandshakeAnsweredWithAnErrorStatus) {
+    driver.open(SioServer::shared().url("/no-such-handshake"), SioServer::shared().port());
+    Msg m = driver.next();
+    EXPECT_EQ(m.type, 7);
+    EXPECT_NE(m.str.find("404"), std::string::npos) << m.str;
+    expectRecovered(SioClient::kStateError);
+}
+
 TEST_P(SocketFaultTest, SidOfTwoCharacters) {
     driver.open(handshake("reply=ab:60"), SioServer::shared().port());
     EXPECT_EQ(driver.next(), (Msg{7, "handshake no sid"}));
