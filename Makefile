@@ -23,10 +23,10 @@ asan: setup
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The threaded HTTP tests once more under ThreadSanitizer.
+# The threaded network tests (HTTP workers, socket channel) once more under ThreadSanitizer.
 tsan: setup
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_TSAN=ON >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target net_tests
+	@cmake --build build-tsan -j $(JOBS) --target net_tests socket_tests
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L net
 
 # The libFuzzer targets (clang, with the sanitizers), each for a bounded time.

@@ -34,6 +34,7 @@
 #include "net/CommunicationManager.h"
 #include "net/CommunicationTask.h"
 #include "net/JsonCommunicationTask.h"
+#include "support/NodeServer.h"
 #include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
@@ -71,14 +72,7 @@ class GameServer {
     }
 
     void stop() {
-        if (pid_ <= 0) {
-            return;
-        }
-        ::close(stdinFd_);
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
+        process_.stop();
         port_ = 0;
     }
 
@@ -91,56 +85,14 @@ class GameServer {
         AppInformation* info = AppInformation::getInstance();
         info->getKeyTableRowKey(0, request);
         info->getKeyTableRowKey(1, response);
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            env.emplace_back(*e);
-        }
-        env.push_back("ZR_REQUEST_KEY=" + hexOf(request, 32));
-        env.push_back("ZR_RESPONSE_KEY=" + hexOf(response, 32));
+        std::vector<std::string> env = {"ZR_REQUEST_KEY=" + hexOf(request, 32),
+                                        "ZR_RESPONSE_KEY=" + hexOf(response, 32)};
         env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
-        std::vector<char*> envp;
-        for (std::string& entry : env) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-
-        int in[2];
-        int out[2];
-        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::string script = std::string(ZR_TEST_SOURCE_DIR) + "/servers/game/server.js";
-        char node[] = "node";
-        std::vector<char*> argv = {node, script.data(), nullptr};
-        int rc = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        stdinFd_ = in[1];
-        ASSERT_EQ(rc, 0) << "cannot start node (is it on PATH?)";
-
-        std::string line;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (line.find('\n') == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) > 0) {
-                char buffer[64];
-                ssize_t got = ::read(out[0], buffer, sizeof buffer);
-                if (got <= 0) {
-                    break;
-                }
-                line.append(buffer, static_cast<size_t>(got));
-            }
-        }
-        // The server's stdout stays drained by nobody; it writes only its port.
-        ::close(out[0]);
-        ASSERT_NE(line.find('\n'), std::string::npos) << "game server did not report its port";
-        port_ = std::stoi(line);
-        failed_ = port_ <= 0;
+        std::string error;
+        port_ = process_.start(std::string(ZR_TEST_SOURCE_DIR) + "/servers/game/server.js", env,
+                               &error);
+        ASSERT_NE(port_, 0) << error;
+        failed_ = false;
     }
 
     GameServer() = default;
@@ -150,8 +102,7 @@ class GameServer {
 
     std::vector<std::string> extraEnv_;
     std::string scheme_ = "http";
-    pid_t pid_ = -1;
-    int stdinFd_ = -1;
+    zrtest::NodeServer process_;
     int port_ = 0;
     bool failed_ = false;
 };

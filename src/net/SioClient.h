@@ -1,0 +1,148 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct lws;
+struct lws_context;
+struct lws_protocols;
+struct SioConnectTimer;
+
+/// Client side of a socket.io 0.9 channel: the handshake over HTTP (libcurl), then a WebSocket
+/// (libwebsockets) carrying text packets type:id:endpoint:data. Received packets are classified
+/// and handed to the overridable handlers; scripts compose what is sent.
+///
+/// Threads: connect() and service() run on one thread, the one that services the transport;
+/// every libwebsockets call stays on it. sendData() and close() may be called from any thread:
+/// they queue their work and wake the service. The state may be read from any thread.
+class SioClient {
+  public:
+    enum {
+        kStateNew = 0,
+        kStateError = 1,
+        kStateClosed = 3,
+        kStateConnecting = 4,
+        kStateConnected = 5
+    };
+    enum { kHandshakeReplyMax = 512 };
+
+    SioClient();
+    virtual ~SioClient();
+    SioClient(const SioClient&) = delete;
+    SioClient& operator=(const SioClient&) = delete;
+
+    /// Stores the connection parameters (an https handshake URL makes the WebSocket wss) and
+    /// clears statistics; state 0. Not while a connection runs.
+    void setConnectionParameters(const char* handshakeUrl, const char* host, int port,
+                                 const char* pathPrefix);
+
+    /// Handshake, then opens the WebSocket (see beginConnect and runConnect). 1 when the
+    /// WebSocket is being opened, -1 after a failure (reported through onHandshakeError).
+    int connect();
+    /// Services the transport once, waiting for traffic as libwebsockets does (a negative wait
+    /// returns at once); the result of lws_service, -1 without a transport. Connecting thread.
+    int service(int waitMs);
+    /// Closes the WebSocket with status 1001 (going away) and reports onClose("active closed")
+    /// when a connection exists; state 3 in every case. From another thread than the
+    /// connecting one, the transport is closed by that thread's next service.
+    virtual void close();
+    /// Queues text to be written as one text frame; 0, or 1 (dropped) when the state is not
+    /// above 3.
+    int sendData(const char* text);
+
+    int getState() const { return m_state.load(); }
+    int getHeartbeatTimeout() const { return m_heartbeat_timeout; }
+    int getReceivedPackets() const { return m_received_packets; }
+    long long getReceivedBytes() const { return m_received_bytes; }
+
+    /// Time-out of the handshake and of opening the WebSocket, in seconds (10 by default).
+    void setTimeout(int seconds) { m_timeout_seconds = seconds > 0 ? seconds : 1; }
+    /// A PEM file of the authorities trusted for https/wss instead of the system's.
+    void setCAFile(const char* path) { m_ca_file = path != nullptr ? path : ""; }
+
+    /// Services the transport in a loop with a 1000 ms wait while it is open.
+    virtual void runtest();
+    virtual void onHandshakeError(const char* text);
+    virtual void onError(const char* text);
+    virtual void onConnected();
+    virtual void onClose(const char* text);
+    virtual void onJson(const char* data, int dataLength, const char* packet, int packetLength);
+    virtual void onMessage(const char* data, int dataLength, const char* packet, int packetLength);
+    virtual void onEvent(const char* data, int dataLength, const char* packet, int packetLength);
+    virtual void onAck(const char* data, int dataLength, const char* packet, int packetLength);
+
+    /// The transport callback of libwebsockets (the protocol table's entry).
+    static int transportCallback(lws* wsi, int reason, void* user, void* in, size_t length);
+
+  protected:
+    /// libcurl's and libwebsockets' global set-up, once per process.
+    static void globalInit();
+    /// Whether a transport context exists. Connecting thread.
+    bool hasTransport() const { return m_context != nullptr; }
+    /// State 1 and onHandshakeError(text), unless a close was asked for.
+    void failHandshake(const char* text);
+    /// The synchronous start of connect(): the close request is cleared and the state is 4.
+    void beginConnect();
+    /// The rest of connect(), on the thread that will service the transport.
+    int runConnect();
+    /// Closes a connection still open (status 1001, waiting a moment for it to go) and
+    /// destroys the transport context. Connecting thread.
+    void closeTransport();
+    /// Wakes a service wait from any thread.
+    void wakeService();
+    /// Classifies one received packet and runs its handler.
+    void onRecv(const char* data, size_t length);
+
+    std::atomic<int> m_state{kStateNew};
+
+  private:
+    bool performHandshake();
+    bool openWebSocket();
+    void destroyContext();
+    /// Sets the state and runs report under the event mutex, unless a close was asked for
+    /// since: nothing is reported after "active closed".
+    template <typename Report>
+    void transition(int state, Report report);
+    int onCallback(lws* wsi, int reason, void* in, size_t length);
+    /// The WebSocket is still not connected when the time-out ends: an error.
+    void onConnectTimeout();
+    friend struct SioConnectTimer;
+    void writeNext(lws* wsi);
+    bool onConnectingThread();
+
+    lws_context* m_context = nullptr;
+    lws* m_connection = nullptr;
+    // Statistics and the time-out are written by the connecting thread, read by any.
+    std::atomic<int> m_received_packets{0};
+    std::atomic<long long> m_received_bytes{0};
+    lws_protocols* m_protocols;
+    SioConnectTimer* m_connect_timer;
+    char m_handshake_reply[kHandshakeReplyMax + 1] = {};
+    size_t m_handshake_length = 0;
+    std::atomic<int> m_heartbeat_timeout{0};
+    std::string m_handshake_url;
+    std::string m_host;
+    int m_port = 0;
+    std::string m_path_prefix;
+    std::string m_sid;
+
+    bool m_tls = false;
+    std::string m_ca_file;
+    int m_timeout_seconds = 10;
+    // Orders state changes with the handlers that report them, against close().
+    std::mutex m_event_mutex;
+    std::atomic<bool> m_close_requested{false};
+    // Guards the context pointer for wakeService() and the connecting thread's id.
+    std::mutex m_context_mutex;
+    std::thread::id m_connecting_thread;
+    std::mutex m_send_mutex;
+    std::deque<std::string> m_outgoing;
+    // A frame arriving in fragments, gathered until its last one.
+    std::string m_incoming;
+    bool m_incoming_binary = false;
+    bool m_destroying = false;
+};
