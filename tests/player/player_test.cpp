@@ -124,6 +124,25 @@ TEST_F(PlayerTest, FixedFramesGiveTheSamePictureEveryTime) {
     EXPECT_EQ(pixels(load(a)), pixels(load(b)));
 }
 
+// Headless frames must not pile up in the driver: a long run ends with about the resident
+// memory of a short one (unflushed, every frame added some 0.1 MB).
+TEST_F(PlayerTest, ResidentMemoryStaysFlatOverALongHeadlessRun) {
+    auto peakKb = [this](int frames) {
+        long peak = 0;
+        std::vector<std::string> args{"--dev",    "--headless",           "--data", root + "/data",
+                                      "--frames", std::to_string(frames), hello};
+        EXPECT_EQ(zrtest::runProgram(ZR_PLAYER_EXE, args, root + "/output.txt", output, {}, &peak),
+                  0)
+            << output;
+        return peak;
+    };
+    const long shortRun = peakKb(100);
+    const long longRun = peakKb(2000);
+    ASSERT_GT(shortRun, 0);
+    EXPECT_LT(longRun - shortRun, 16 * 1024)
+        << "short " << shortRun << " KB, long " << longRun << " KB";
+}
+
 TEST_F(PlayerTest, ABrokenMainFailsTheRun) {
     const std::pair<const char*, const char*> games[] = {
         {"syntax", "local x = = 1\n"},
