@@ -753,33 +753,19 @@ LoadResult loadModule(lua_State* L, const char* name) {
         return LoadResult::kNotFound;
     }
     std::string path = info->getRealFileName(name, "script");
-    unsigned long size = 0;
-    unsigned char* data =
-        engine::EngineFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-    if (data == nullptr || size == 0) {
-        std::free(data);
+    std::string text;
+    if (!engine::EngineFileUtils::sharedFileUtils()->getFileData(path, text) || text.empty()) {
         info->log(3, "can not get file data of %s", path.c_str());
         return LoadResult::kNotFound;
     }
-    std::string text;
     bool decoded = true;
     if (info->need_decrypt) {
         unsigned char key[32];
         info->generate_key(key);
-        unsigned char* plain = nullptr;
-        int plainLength = 0;
-        if (AESDecrypt(data, static_cast<int>(size), key, 32, &plain, &plainLength)) {
-            text.assign(reinterpret_cast<const char*>(plain),
-                        strnlen(reinterpret_cast<const char*>(plain), plainLength));
-            std::free(plain);
-        } else {
-            decoded = false;
-        }
+        decoded = AESDecryptText(text, key);
     } else {
-        text.assign(reinterpret_cast<const char*>(data),
-                    strnlen(reinterpret_cast<const char*>(data), size));
+        text.resize(std::strlen(text.c_str()));
     }
-    std::free(data);
     if (!decoded) {
         lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
                         "cannot decrypt the file");
