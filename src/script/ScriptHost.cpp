@@ -19,6 +19,7 @@
 #include "script/LuaBoundary_private.h"
 #include "script/LuaSqlite3.h"
 #include "script/ScriptBinding.h"
+#include "script/ScriptStateCache_private.h"
 #include "script/ZrLuaHandles.h"
 
 extern "C" int luaopen_cjson(lua_State* L);
@@ -177,7 +178,7 @@ ScriptHost::~ScriptHost() {
     lua_State* L = state_;
     state_ = nullptr;
     if (L != nullptr) {
-        lua_close(L);
+        zrscript::ScriptStateCache::closeState(L);
     }
 }
 
@@ -224,7 +225,7 @@ bool ScriptHost::init() {
     if (state_ != nullptr) {
         return true;
     }
-    lua_State* L = luaL_newstate();
+    lua_State* L = zrscript::ScriptStateCache::newState();
     if (L == nullptr) {
         engine::engineLog("ScriptHost: init: cannot create the Lua state");
         return false;
@@ -232,7 +233,7 @@ bool ScriptHost::init() {
     zrscript::installPanicHandler(L);
     if (lua_cpcall(L, openLibrariesAndBinding, nullptr) != 0) {
         engine::engineLog("ScriptHost: init: %s", valueText(L, -1).c_str());
-        lua_close(L);
+        zrscript::ScriptStateCache::closeState(L);
         return false;
     }
     state_ = L;
@@ -240,7 +241,7 @@ bool ScriptHost::init() {
     if (lua_cpcall(L, openModules, nullptr) != 0) {
         engine::engineLog("ScriptHost: init: %s", valueText(L, -1).c_str());
         state_ = nullptr;
-        lua_close(L);
+        zrscript::ScriptStateCache::closeState(L);
         return false;
     }
     return true;
