@@ -1,13 +1,14 @@
 // The path finder beside Boost.Graph's astar_search on the same grids, with the same Manhattan
-// heuristic and unit steps, in one run: open grids and braided mazes of 64x64 to 256x256, corner
-// to corner. Both must find shortest walks, so their lengths are checked to be equal before
-// timing. After the runs a table gives our time over Boost's for each grid.
+// heuristic and unit steps, in the same iterations: open grids and braided mazes of 64x64 to
+// 256x256, corner to corner, with the specified tie rule and with the opt-in deeper-first one.
+// Both must find shortest walks, so their lengths are checked to be equal before timing.
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <boost/property_map/property_map.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchReport.h"
 #include "iso/AStar.h"
 
 namespace {
@@ -211,102 +213,70 @@ int ourSteps(AStar& astar, const Grid& g) {
     return static_cast<int>(path.size()) - 1;
 }
 
-// Both searches on the grid, once, before any timing.
-bool lengthsAgree(const Grid& g, benchmark::State& state) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One grid, one tie-break: our search and Boost's, one after the other in every iteration,
+// after checking once that both walks have the same length.
+void BM_AStarVersusBoost(benchmark::State& state, const std::string& kind, AStar::TieBreak tieBreak,
+                         double goal) {
+    const Grid g = makeGrid(kind, static_cast<int>(state.range(0)));
     AStar astar;
+    astar.setTieBreak(tieBreak);
     fill(astar, g);
     BoostSearch boost(g);
-    int ours = ourSteps(astar, g), theirs = boost.run();
+    const int ours = ourSteps(astar, g);
+    const int theirs = boost.run();
     if (ours < 0 || ours != theirs) {
         state.SkipWithError(("walk lengths differ: ours " + std::to_string(ours) + ", Boost " +
                              std::to_string(theirs))
                                 .c_str());
-        return false;
-    }
-    return true;
-}
-
-void BM_Ours(benchmark::State& state, const std::string& kind) {
-    Grid g = makeGrid(kind, static_cast<int>(state.range(0)));
-    if (!lengthsAgree(g, state)) {
         return;
     }
-    AStar astar;
-    fill(astar, g);
-    int steps = 0;
+    double oursTime = 0;
+    double peerTime = 0;
     for (auto _ : state) {
-        steps = ourSteps(astar, g);
-        benchmark::DoNotOptimize(steps);
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ourSteps(astar, g));
+        oursTime += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(boost.run());
+        peerTime += secondsSince(start);
     }
-    state.counters["steps"] = steps;
+    state.counters["steps"] = ours;
+    state.counters["expanded"] = astar.getLastNodeIndex() + 1;
+    zrbench::setComparison(state, oursTime, peerTime, 1, goal);
 }
-
-void BM_Boost(benchmark::State& state, const std::string& kind) {
-    Grid g = makeGrid(kind, static_cast<int>(state.range(0)));
-    if (!lengthsAgree(g, state)) {
-        return;
-    }
-    BoostSearch search(g);
-    int steps = 0;
-    for (auto _ : state) {
-        steps = search.run();
-        benchmark::DoNotOptimize(steps);
-    }
-    state.counters["steps"] = steps;
-}
-
-// Prints as usual and keeps each run's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
-const char* const kKinds[] = {"open", "maze"};
-const int kSizes[] = {64, 128, 256};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const char* kind : kKinds) {
-        for (int size : kSizes) {
-            const std::string suffix = std::string("/") + kind;
-            benchmark::RegisterBenchmark(("ours" + suffix).c_str(), BM_Ours, std::string(kind))
-                ->Arg(size)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("boost" + suffix).c_str(), BM_Boost, std::string(kind))
-                ->Arg(size)
+    // The specified tie rule is what games get: its goal is on mazes. On open grids it floods
+    // the cells of equal f (see "expanded"), which the opt-in deeper-first rule avoids.
+    struct Mode {
+        const char* name;
+        AStar::TieBreak tieBreak;
+        double openGoal;
+        double mazeGoal;
+    };
+    const Mode modes[] = {{"spec", AStar::TieBreak::kFirstEntered, 0, 0.7},
+                          {"deeper", AStar::TieBreak::kDeeperFirst, 1.0, 0}};
+    for (const Mode& mode : modes) {
+        for (const char* kind : {"open", "maze"}) {
+            const double goal = std::string(kind) == "open" ? mode.openGoal : mode.mazeGoal;
+            benchmark::RegisterBenchmark((std::string("astar_") + mode.name + "/" + kind).c_str(),
+                                         BM_AStarVersusBoost, std::string(kind), mode.tieBreak,
+                                         goal)
+                ->Arg(64)
+                ->Arg(128)
+                ->Arg(256)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!zrbench::initialize(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-16s %12s %12s %8s\n", "grid", "ours (us)", "boost (us)", "ratio");
-    for (const char* kind : kKinds) {
-        for (int size : kSizes) {
-            const std::string tail = std::string("/") + kind + "/" + std::to_string(size);
-            auto ours = reporter.times.find("ours" + tail);
-            auto boost = reporter.times.find("boost" + tail);
-            if (ours == reporter.times.end() || boost == reporter.times.end() ||
-                boost->second <= 0) {
-                continue;
-            }
-            std::printf("%-16s %12.1f %12.1f %8.2f\n",
-                        (std::string(kind) + " " + std::to_string(size)).c_str(), ours->second,
-                        boost->second, ours->second / boost->second);
-        }
-    }
-    benchmark::Shutdown();
+    zrbench::runAndSummarize();
     return 0;
 }
