@@ -28,6 +28,20 @@ inline double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+/// Prints one comparison line: medians of ours and the peer (microseconds per operation), the
+/// median ratio of the repetitions, and the goal on it (0: none).
+inline void printComparison(const std::string& name, double ours, double peer, double ratio,
+                            double goal) {
+    char goalText[32] = "-";
+    const char* met = "-";
+    if (goal > 0) {
+        std::snprintf(goalText, sizeof goalText, "<= %.2f", goal);
+        met = ratio <= goal ? "yes" : "no";
+    }
+    std::printf("zr-bench|%s|%.3f|%.3f|%.3f|%s|%s\n", name.c_str(), ours, peer, ratio, goalText,
+                met);
+}
+
 /// Prints as the console does and keeps the comparison counters of every repetition.
 class ComparisonReporter : public benchmark::ConsoleReporter {
   public:
@@ -54,17 +68,11 @@ class ComparisonReporter : public benchmark::ConsoleReporter {
     }
 
     void printSummary() const {
+        // The console's last colour code must not open the first line.
+        std::printf("\n");
         std::fflush(stdout);
         for (const auto& [name, s] : series_) {
-            const double ratio = median(s.ratios);
-            char goal[32] = "-";
-            const char* met = "-";
-            if (s.goal > 0) {
-                std::snprintf(goal, sizeof goal, "<= %.2f", s.goal);
-                met = ratio <= s.goal ? "yes" : "no";
-            }
-            std::printf("zr-bench|%s|%.3f|%.3f|%.3f|%s|%s\n", name.c_str(), median(s.ours),
-                        median(s.peer), ratio, goal, met);
+            printComparison(name, median(s.ours), median(s.peer), median(s.ratios), s.goal);
         }
         std::fflush(stdout);
     }
