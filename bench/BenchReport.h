@@ -100,6 +100,15 @@ inline void setComparison(benchmark::State& state, double oursSeconds, double pe
     state.counters["goal"] = goal;
 }
 
+/// The same from figures per operation already taken (microseconds).
+inline void setComparisonPerOperation(benchmark::State& state, double oursUs, double peerUs,
+                                      double goal) {
+    state.counters["ours"] = oursUs;
+    state.counters["peer"] = peerUs;
+    state.counters["ratio"] = peerUs > 0 ? oursUs / peerUs : 0;
+    state.counters["goal"] = goal;
+}
+
 /// Initialises Google Benchmark with `repetitions` repetitions unless the command line sets
 /// them; false when an argument is not understood.
 inline bool initialize(int& argc, char**& argv, int repetitions = 5) {
