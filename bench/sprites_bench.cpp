@@ -159,6 +159,7 @@ void BM_DrawSprites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["sprites"] = count;
+    state.counters["draw_calls"] = director->getDrawCallsLastFrame();
     director->end();
     EngineAutoreleasePool::instance()->drain();
     EngineTextureCache::sharedTextureCache()->removeAllTextures();
