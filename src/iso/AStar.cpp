@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -33,18 +32,13 @@ void setBlocked(unsigned char& state, bool blocked) {
     state = static_cast<unsigned char>(blocked ? state | kBlocked : state & ~kBlocked);
 }
 
-// A heap entry's order key: f in the high half, the larger g first in the low half, both
-// mapped so that unsigned order is their signed order.
-uint64_t heapKey(int f, int g) {
-    const uint64_t high = static_cast<uint32_t>(f) ^ 0x80000000u;
-    const uint64_t low = 0xffffffffu - (static_cast<uint32_t>(g) ^ 0x80000000u);
-    return high << 32 | low;
-}
-
-// Whether key a goes above key b in the open heap: by f alone, or then by the larger g.
+// Whether node a goes above node b in the open heap.
 template <bool Deeper>
-bool heapBefore(uint64_t a, uint64_t b) {
-    return Deeper ? a < b : (a >> 32) < (b >> 32);
+bool heapBefore(const AStar::Node& a, const AStar::Node& b) {
+    if (Deeper) {
+        return a.f < b.f || (a.f == b.f && a.g > b.g);
+    }
+    return a.f < b.f;
 }
 
 }  // namespace
@@ -77,12 +71,10 @@ bool AStar::initMap(int width, int height) {
     const size_t cellCount = static_cast<size_t>(count);
     try {
         std::vector<int> newHeap(cellCount + 1, 0);
-        std::vector<uint64_t> newKeys(cellCount + 1, 0);
         std::vector<Node> newNodes(cellCount);
         std::vector<unsigned char> newState(cellCount, 0);
         std::vector<int> newCellNode(cellCount, 0);
         openHeap.swap(newHeap);
-        openKeys.swap(newKeys);
         nodes.swap(newNodes);
         cellState.swap(newState);
         cellNode.swap(newCellNode);
@@ -152,7 +144,6 @@ inline void AStar::openNode(int cellIdx, int x, int y, int f, int g, int parent)
     cellNode[cellIdx] = index;
     nodes[index] = Node{x, y, f, g, parent, openCount};
     openHeap[openCount] = index;
-    openKeys[openCount] = heapKey(f, g);
     siftUp<Deeper>(openCount);
 }
 
@@ -163,66 +154,58 @@ inline void AStar::closeTop() {
     state = static_cast<unsigned char>((state & ~kOpen) | kClosed);
     node.heapPosition = 0;
     const int last = openHeap[openCount];
-    const uint64_t lastKey = openKeys[openCount];
     --openCount;
     if (openCount > 0) {
         openHeap[1] = last;  // siftDown records where it settles
-        openKeys[1] = lastKey;
         siftDown<Deeper>();
     }
 }
 
-// Parents move down into the hole instead of swapping: the same order, half the writes. Each
-// heap slot carries its node's order key, so comparing reads the heap alone. The tables are
-// held in locals because every heap store could otherwise alias the counts.
+// Parents move down into the hole instead of swapping: the same order, half the writes. The
+// tables are held in locals because every heap store could otherwise alias the counts.
 template <bool Deeper>
 inline void AStar::siftUp(int position) {
     int* const heap = openHeap.data();
-    uint64_t* const keys = openKeys.data();
     Node* const table = nodes.data();
     const int moving = heap[position];
-    const uint64_t movingKey = keys[position];
+    const Node movingNode = table[moving];
     while (position > 1) {
         const int up = position / 2;
-        if (!heapBefore<Deeper>(movingKey, keys[up])) {
+        const int parent = heap[up];
+        if (!heapBefore<Deeper>(movingNode, table[parent])) {
             break;
         }
-        const int parent = heap[up];
         heap[position] = parent;
-        keys[position] = keys[up];
         table[parent].heapPosition = position;
         position = up;
     }
     heap[position] = moving;
-    keys[position] = movingKey;
     table[moving].heapPosition = position;
 }
 
 template <bool Deeper>
 inline void AStar::siftDown() {
     int* const heap = openHeap.data();
-    uint64_t* const keys = openKeys.data();
     Node* const table = nodes.data();
     const int count = openCount;
     const int moving = heap[1];
-    const uint64_t movingKey = keys[1];
+    const Node movingNode = table[moving];
     int hole = 1;
     while (2 * hole <= count) {
         int child = 2 * hole;
-        if (child + 1 <= count && heapBefore<Deeper>(keys[child + 1], keys[child])) {
+        int childNode = heap[child];
+        if (child + 1 <= count && heapBefore<Deeper>(table[heap[child + 1]], table[childNode])) {
             ++child;
+            childNode = heap[child];
         }
-        if (heapBefore<Deeper>(movingKey, keys[child])) {
+        if (heapBefore<Deeper>(movingNode, table[childNode])) {
             break;
         }
-        const int childNode = heap[child];
         heap[hole] = childNode;
-        keys[hole] = keys[child];
         table[childNode].heapPosition = hole;
         hole = child;
     }
     heap[hole] = moving;
-    keys[hole] = movingKey;
     table[moving].heapPosition = hole;
 }
 
@@ -350,7 +333,6 @@ bool AStar::search(int startX, int startY, int targetX, int targetY) {
                     known.f = f;
                     known.g = g;
                     known.parent = current;
-                    openKeys[known.heapPosition] = heapKey(f, g);
                     siftUp<Deeper>(known.heapPosition);
                 }
             } else {

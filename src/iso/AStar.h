@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "iso/AStarPoint.h"
@@ -119,8 +118,6 @@ class AStar {
 
     // Grown at initMap to one slot per cell (each opens at most once a search): never overflows.
     std::vector<int> openHeap;
-    /// The order key of each heap slot's node (its f, then its g), beside openHeap.
-    std::vector<uint64_t> openKeys;
     int openCount = 0;
     int lastNodeIndex = -1;
     std::vector<Node> nodes;
