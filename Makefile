@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup asan tsan fuzz clean
+.PHONY: run test build setup bench asan tsan fuzz clean
 
 setup:
 	@scripts/setup
@@ -16,6 +16,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every benchmark, then one table of their comparisons with their peers. Not part of the tests.
+bench: build
+	@scripts/bench $(BUILD)
 
 # The suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: setup

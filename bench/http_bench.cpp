@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchReport.h"
 #include "app/AppInformation.h"
 #include "net/CommunicationManager.h"
 
@@ -166,6 +167,8 @@ struct Figures {
     double serverBusy = 0;  // share of the wall time the server spent on the CPU
 };
 std::map<std::string, Figures> g_figures;
+// Every repetition's rate, for the comparison line.
+std::map<std::string, std::vector<double>> g_rates;
 
 // Times one pass of work and reads the server's counters around it.
 template <typename Work>
@@ -187,6 +190,7 @@ void measure(benchmark::State& state, const std::string& name, int n, Work work)
         state.counters["connections"] = f.connections;
         state.counters["server_busy"] = f.serverBusy;
         state.counters["failures"] = failures;
+        g_rates[name].push_back(f.rate);
         // The summary keeps each side's best repetition.
         if (f.rate > g_figures[name].rate) {
             g_figures[name] = f;
@@ -400,6 +404,17 @@ int main(int argc, char** argv) {
     if (workers != g_figures.end() && peer != g_figures.end() && peer->second.rate > 0) {
         std::printf("ratio (workers / %d plain loops): %8.2f\n", kThreads,
                     workers->second.rate / peer->second.rate);
+    }
+    // Time per post, ours over the peer's, repetition by repetition.
+    const std::vector<double>& oursRates = g_rates["manager, four workers"];
+    const std::vector<double>& peerRates = g_rates["plain, " + std::to_string(kThreads) + " loops"];
+    std::vector<double> ratios;
+    for (size_t i = 0; i < oursRates.size() && i < peerRates.size(); ++i) {
+        ratios.push_back(peerRates[i] / oursRates[i]);
+    }
+    if (!ratios.empty()) {
+        zrbench::printComparison("http_manager_vs_plain_loops", 1e6 / zrbench::median(oursRates),
+                                 1e6 / zrbench::median(peerRates), zrbench::median(ratios), 0);
     }
     return 0;
 }

@@ -1,13 +1,18 @@
 // One handle-pair callback through the script host (a movie-clip frame callback:
-// commonFuncCallForTolua looks the function up and calls it with the clip) against a bare
-// lua_pcall of the same script function with the same argument, timed in the same run. The
-// "ratio" counter is host time over bare time.
+// commonFuncCallForTolua looks the function up and calls it with the clip) against the least a
+// binding does for the same call: the script function, the clip pushed by a plain
+// tolua_pushusertype, and lua_pcall; both timed in the same iterations. "dispatcher_us" times
+// the same plain push and call through the script's commonFuncCallForTolua, which the
+// callback must go through: the part of the ratio that the native side does not decide.
 #include <benchmark/benchmark.h>
+#include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
+#include <tolua++.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "BenchReport.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineScriptEngineManager.h"
@@ -45,10 +50,15 @@ void BM_HandlePairCallbackVersusBarePcall(benchmark::State& state) {
     engine::EngineNode* clip = engine::EngineNode::node();
     clip->retain();
     const int function = 1;
+    // The type the host pushes a clip under: its own when the binding has it, else the base
+    // object's.
+    luaL_getmetatable(L, "ZrMovieClip");
+    const char* const type = lua_istable(L, -1) ? "ZrMovieClip" : "EngineObject";
+    lua_pop(L, 1);
     constexpr int kBatch = 1000;
 
     using Clock = std::chrono::steady_clock;
-    Clock::duration hostTime{}, bareTime{};
+    Clock::duration hostTime{}, bareTime{}, dispatcherTime{};
     for (auto _ : state) {
         auto start = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
@@ -58,20 +68,29 @@ void BM_HandlePairCallbackVersusBarePcall(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i) {
             int top = lua_gettop(L);
             lua_getfield(L, LUA_GLOBALSINDEX, "onFrame");
-            pushObjectToScript(L, clip, "ZrMovieClip");
+            tolua_pushusertype(L, clip, type);
             benchmark::DoNotOptimize(lua_pcall(L, 1, 1, 0));
             lua_settop(L, top);
         }
         auto end = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            int top = lua_gettop(L);
+            lua_getfield(L, LUA_GLOBALSINDEX, "commonFuncCallForTolua");
+            lua_pushinteger(L, 1000);
+            lua_pushinteger(L, function);
+            tolua_pushusertype(L, clip, type);
+            benchmark::DoNotOptimize(lua_pcall(L, 3, 1, 0));
+            lua_settop(L, top);
+        }
+        dispatcherTime += Clock::now() - end;
         hostTime += middle - start;
         bareTime += end - middle;
     }
-    const double calls = static_cast<double>(state.iterations()) * kBatch;
-    const double hostNs = std::chrono::duration<double, std::nano>(hostTime).count() / calls;
-    const double bareNs = std::chrono::duration<double, std::nano>(bareTime).count() / calls;
-    state.counters["host_ns"] = hostNs;
-    state.counters["bare_ns"] = bareNs;
-    state.counters["ratio"] = bareNs > 0 ? hostNs / bareNs : 0;
+    state.counters["dispatcher_us"] =
+        std::chrono::duration<double, std::micro>(dispatcherTime).count() /
+        (static_cast<double>(state.iterations()) * kBatch);
+    zrbench::setComparison(state, std::chrono::duration<double>(hostTime).count(),
+                           std::chrono::duration<double>(bareTime).count(), kBatch, 1.3);
 
     clip->release();
     engine::EngineScriptEngineManager::sharedManager()->removeScriptEngine();
@@ -81,4 +100,10 @@ BENCHMARK(BM_HandlePairCallbackVersusBarePcall);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!zrbench::initialize(argc, argv)) {
+        return 1;
+    }
+    zrbench::runAndSummarize();
+    return 0;
+}

@@ -1,6 +1,6 @@
 // Loading a large generated symbol library (thousands of symbols, with layers, key frames and
-// elements) into a registry, against parsing the same file with pugixml alone, in one run.
-// Prints the time of both and their ratio.
+// elements) into a registry, against parsing the same file with pugixml alone, in the same
+// iterations; the comparison line gives the medians of the repetitions.
 //
 // Run: symbol_library_bench [--benchmark_...] ; $ZR_BENCH_SYMBOLS sets the number of symbols
 // (4000).
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchReport.h"
 #include "app/AppInformation.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "movieclip/ZrMovieClipInfoLib.h"
@@ -118,68 +119,65 @@ const std::string& libraryFile() {
     return path;
 }
 
-double g_loader_seconds = 0;
-double g_pugixml_seconds = 0;
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_LoadSymbolLibrary(benchmark::State& state) {
+// Each iteration loads the file into a fresh registry and parses it with pugixml alone, one
+// after the other. Releasing the descriptions afterwards is not part of the load: it is
+// shown apart, as "release_us".
+void BM_LoadSymbolLibraryVersusPugixmlParse(benchmark::State& state) {
     const std::string& file = libraryFile();
     size_t loaded = 0;
-    double total = 0;
+    double ours = 0;
+    double peer = 0;
+    double release = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        velk::ZrMovieClipInfoLib lib(true);
-        velk::ZrMovieclipInitFromXml::acceptOneFileDictAutoChoseParser(file.c_str(), &lib);
-        loaded = lib.getSymbolCount();
-        lib.clearInfo();
+        {
+            velk::ZrMovieClipInfoLib lib(true);
+            velk::ZrMovieclipInitFromXml::acceptOneFileDictAutoChoseParser(file.c_str(), &lib);
+            loaded = lib.getSymbolCount();
+            ours += secondsSince(start);
+            start = std::chrono::steady_clock::now();
+            lib.clearInfo();
+        }
         engine::EngineAutoreleasePool::instance()->drain();
-        total += secondsSince(start);
-    }
-    if (loaded != static_cast<size_t>(symbolCount())) {
-        state.SkipWithError("the loader did not register every symbol");
-    }
-    g_loader_seconds = total / static_cast<double>(state.iterations());
-    state.counters["symbols"] = static_cast<double>(loaded);
-}
+        release += secondsSince(start);
 
-void BM_PugixmlParseOnly(benchmark::State& state) {
-    const std::string& file = libraryFile();
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
         pugi::xml_document doc;
         pugi::xml_parse_result result = doc.load_file(file.c_str());
         benchmark::DoNotOptimize(result.status);
-        total += secondsSince(start);
+        peer += secondsSince(start);
         if (result.status != pugi::status_ok) {
             state.SkipWithError("pugixml did not parse the file");
-            break;
+            return;
         }
     }
-    g_pugixml_seconds = total / static_cast<double>(state.iterations());
+    if (loaded != static_cast<size_t>(symbolCount())) {
+        state.SkipWithError("the loader did not register every symbol");
+        return;
+    }
+    state.counters["symbols"] = static_cast<double>(loaded);
+    state.counters["release_us"] = release * 1e6 / static_cast<double>(state.iterations());
+    zrbench::setComparison(state, ours, peer, 1, 1.5);
 }
 
-BENCHMARK(BM_LoadSymbolLibrary)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadSymbolLibraryVersusPugixmlParse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    if (!zrbench::initialize(argc, argv)) {
+        return 1;
+    }
     // Resource names are the generated file's path as it stands; nothing is logged per name.
     AppInformation* app = AppInformation::getInstance();
     app->search_file_from_reslib = false;
     app->android_dev_res_path_prefix = "";
-    benchmark::RunSpecifiedBenchmarks();
-    std::remove(libraryFile().c_str());
     std::printf("%d symbols, %d elements each\n", symbolCount(), 12);
-    std::printf("symbol-library loader:   %10.2f ms\n", g_loader_seconds * 1000);
-    std::printf("pugixml parse only:      %10.2f ms\n", g_pugixml_seconds * 1000);
-    if (g_pugixml_seconds > 0) {
-        std::printf("ratio (loader / parse):  %10.2f\n", g_loader_seconds / g_pugixml_seconds);
-    }
+    zrbench::runAndSummarize();
+    std::remove(libraryFile().c_str());
     return 0;
 }

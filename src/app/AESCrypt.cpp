@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -135,26 +136,68 @@ void strxor(unsigned char* buffer, int bufferLength, const unsigned char* data, 
     }
 }
 
-std::string decryptFile(const std::string& path) {
-    std::string data;
-    engine::EngineFileUtils::sharedFileUtils()->getFileData(path, data);
-    unsigned char key[32];
-    AppInformation* info = AppInformation::getInstance();
-    info->generate_key(key);
-    std::string text;
-    if (!data.empty() && info->need_decrypt) {
-        unsigned char* plain = nullptr;
-        int plainLength = 0;
-        if (data.size() <= static_cast<size_t>(INT32_MAX) &&
-            AESDecrypt(reinterpret_cast<const unsigned char*>(data.data()),
-                       static_cast<int>(data.size()), key, 32, &plain, &plainLength)) {
-            text.assign(reinterpret_cast<const char*>(plain));
-            OPENSSL_cleanse(plain, plainLength);
-            std::free(plain);
-        }
-    } else if (!data.empty()) {
-        text.assign(data.c_str());
+bool AESDecryptText(std::string& payload, const unsigned char* key) {
+    const size_t length = payload.size();
+    if (key == nullptr || length <= static_cast<size_t>(kBlock) || length % kBlock != 0 ||
+        length > static_cast<size_t>(INT32_MAX)) {
+        payload.clear();
+        return false;
     }
+    // Each piece is decrypted into a small buffer and moved one block down, over the bytes just
+    // read, so the payload's own storage becomes the text: no second buffer of the file's size.
+    // The first zero byte is looked for in the piece while it is still in the cache.
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&payload[0]);
+    const size_t plainLength = length - kBlock;
+    unsigned char iv[kBlock];
+    std::memcpy(iv, bytes, kBlock);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    bool ok = ctx != nullptr &&
+              EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv, 0) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1;
+    constexpr size_t kPiece = 16384;
+    unsigned char piece[kPiece];
+    size_t firstZero = plainLength;
+    for (size_t done = 0; ok && done < plainLength; done += kPiece) {
+        const int n = static_cast<int>(std::min(kPiece, plainLength - done));
+        int written = 0;
+        ok = EVP_CipherUpdate(ctx, piece, &written, bytes + kBlock + done, n) == 1 && written == n;
+        if (ok && firstZero == plainLength) {
+            if (const void* zero = std::memchr(piece, 0, n)) {
+                firstZero =
+                    done + static_cast<size_t>(static_cast<const unsigned char*>(zero) - piece);
+            }
+        }
+        std::memcpy(bytes + done, piece, n);
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    OPENSSL_cleanse(piece, sizeof piece);
+    // Only the last padding byte is examined; the zeroed padding bounds the text.
+    const int pad = ok ? bytes[plainLength - 1] : 0;
+    if (pad < 1 || pad > kBlock) {
+        OPENSSL_cleanse(bytes, length);
+        payload.clear();
+        return false;
+    }
+    const size_t textLength = std::min(firstZero, plainLength - static_cast<size_t>(pad));
+    OPENSSL_cleanse(bytes + textLength, length - textLength);
+    payload.resize(textLength);
+    return true;
+}
+
+std::string decryptFile(const std::string& path) {
+    std::string text;
+    engine::EngineFileUtils::sharedFileUtils()->getFileData(path, text);
+    if (text.empty()) {
+        return text;
+    }
+    AppInformation* info = AppInformation::getInstance();
+    if (!info->need_decrypt) {
+        text.resize(std::strlen(text.c_str()));
+        return text;
+    }
+    unsigned char key[32];
+    info->generate_key(key);
+    AESDecryptText(text, key);
     OPENSSL_cleanse(key, sizeof key);
     return text;
 }

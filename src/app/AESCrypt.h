@@ -22,6 +22,10 @@ bool AESEncrypt(const unsigned char* data, int length, const unsigned char* key,
 /// padding byte outside 1..16.
 bool AESDecrypt(const unsigned char* data, int length, const unsigned char* key, int keyLength,
                 unsigned char** result, int* resultLength);
+/// Decrypts a payload held in a string with a 32-byte key, in place: on success the string holds
+/// the plaintext up to its first zero byte (the padding, zeroed, is never part of it). Refuses,
+/// with the string emptied, what AESDecrypt refuses.
+bool AESDecryptText(std::string& payload, const unsigned char* key);
 /// buffer[i] ^= data[i % dataLength] in place; nothing happens when dataLength is not positive.
 void strxor(unsigned char* buffer, int bufferLength, const unsigned char* data, int dataLength);
 

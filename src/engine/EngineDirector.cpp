@@ -6,6 +6,7 @@
 
 #include "engine/EngineActionManager.h"
 #include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineDrawState_private.h"
 #include "engine/EngineGLView.h"
 #include "engine/EngineScene.h"
 #include "engine/EngineScheduler.h"
@@ -190,11 +191,13 @@ void EngineDirector::drawScene(float dt) {
     }
     view_->makeCurrent();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    detail::drawCallCount() = 0;
     glPushMatrix();
     if (runningScene_ != nullptr) {
         runningScene_->visit();
     }
     glPopMatrix();
+    drawCallsLastFrame_ = detail::drawCallCount();
     ++totalFrames_;
     view_->swapBuffers();
 }

@@ -64,6 +64,8 @@ class EngineDirector {
     void drawScene(float dt);
     float getDeltaTime() const { return deltaTime_; }
     unsigned int getTotalFrames() const { return totalFrames_; }
+    /// GL draw calls the engine made for the last frame drawn.
+    unsigned int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     /// The next frame gets a delta of 0 (after a pause, a long load).
     void setNextDeltaTimeZero(bool zero) { nextDeltaTimeZero_ = zero; }
 
@@ -108,6 +110,7 @@ class EngineDirector {
     bool nextDeltaTimeZero_ = true;
     float deltaTime_ = 0;
     unsigned int totalFrames_ = 0;
+    unsigned int drawCallsLastFrame_ = 0;
     std::chrono::steady_clock::time_point lastFrame_;
     std::vector<std::function<void()>> purgeHandlers_;
 };

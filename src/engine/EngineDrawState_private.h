@@ -10,6 +10,18 @@ namespace detail {
 // needs another blend function than the director's default (ONE, ONE_MINUS_SRC_ALPHA) puts the
 // default back afterwards, for code that relies on it.
 
+/// The draw calls made since the director's frame began; every engine draw goes through
+/// drawArrays.
+inline unsigned int& drawCallCount() {
+    static unsigned int count = 0;
+    return count;
+}
+
+inline void drawArrays(GLenum mode, GLint first, GLsizei count) {
+    ++drawCallCount();
+    glDrawArrays(mode, first, count);
+}
+
 inline void useTexturedQuad(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glEnable(GL_TEXTURE_2D);

@@ -41,7 +41,7 @@ void prepare() {
 void drawArrays(GLenum mode, const EnginePoint* vertices, unsigned int count) {
     prepare();
     glVertexPointer(2, GL_FLOAT, sizeof(EnginePoint), &vertices[0].x);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    detail::drawArrays(mode, 0, static_cast<GLsizei>(count));
 }
 
 }  // namespace

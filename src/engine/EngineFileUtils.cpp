@@ -1,5 +1,7 @@
 #include "engine/EngineFileUtils.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +31,20 @@ std::string currentDirectory() {
     return withSlash(cwd.string());
 }
 
-// Reads the whole stream; false on a read error (which is how a directory shows up here).
+// Reads the whole stream; false on a read error (which is how a directory shows up here). A
+// regular file is read with one read of its size into the final buffer; whatever follows (a
+// file still growing, or a stream of unknown size) is appended piece by piece.
 bool readAll(std::FILE* file, std::string& out) {
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<size_t>(info.st_size);
+        out.resize(size);
+        const size_t got = std::fread(&out[0], 1, size, file);
+        out.resize(got);
+        if (got < size) {
+            return std::ferror(file) == 0;
+        }
+    }
     char chunk[16384];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {

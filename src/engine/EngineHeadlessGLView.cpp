@@ -167,7 +167,13 @@ bool EngineHeadlessGLView::isOpenGLReady() const {
     return impl_->context != EGL_NO_CONTEXT && impl_->surface != EGL_NO_SURFACE;
 }
 
-void EngineHeadlessGLView::swapBuffers() {}
+void EngineHeadlessGLView::swapBuffers() {
+    // Nothing is presented, but the frame's commands are handed to the driver: Mesa holds every
+    // unflushed frame's buffers, so memory would grow with each frame drawn.
+    if (makeCurrent()) {
+        glFlush();
+    }
+}
 
 bool EngineHeadlessGLView::makeCurrent() {
     Impl& d = *impl_;

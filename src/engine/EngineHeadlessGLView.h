@@ -24,7 +24,8 @@ class EngineHeadlessGLView : public EngineGLView {
     ~EngineHeadlessGLView() override;
 
     bool isOpenGLReady() const override;
-    /// Nothing to present off screen; the frame stays readable until the next one is drawn.
+    /// Flushes the frame's commands (nothing to present off screen); the frame stays readable
+    /// until the next one is drawn.
     void swapBuffers() override;
     bool makeCurrent() override;
     /// Replaces the drawable when the size changes (the context and its objects stay).

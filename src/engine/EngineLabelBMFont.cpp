@@ -146,7 +146,7 @@ void EngineLabelBMFont::draw() {
         glColor4ub(r, g, b, opacity_);
         glVertexPointer(2, GL_FLOAT, 0, batch.vertices.data());
         glTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 2));
+        detail::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 2));
         detail::restoreBlend(src, GL_ONE_MINUS_SRC_ALPHA);
     }
 }

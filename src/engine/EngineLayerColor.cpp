@@ -68,7 +68,7 @@ void EngineLayerColor::draw() {
         glColor4ub(color_.r, color_.g, color_.b, o);
     }
     glVertexPointer(2, GL_FLOAT, 0, vertices_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    detail::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     detail::restoreBlend(blendFunc_.src, blendFunc_.dst);
 }
 

@@ -58,12 +58,12 @@ void EngineParticleSystemPoint::drawParticles(float alpha) {
     if (EngineGLInfo::hasExtension("GL_OES_point_size_array")) {
         glEnableClientState(GL_POINT_SIZE_ARRAY_OES);
         glPointSizePointerOES(GL_FLOAT, 0, sizes_.data());
-        glDrawArrays(GL_POINTS, 0, count);
+        detail::drawArrays(GL_POINTS, 0, count);
         glDisableClientState(GL_POINT_SIZE_ARRAY_OES);
     } else {
         for (GLsizei i = 0; i < count; ++i) {
             glPointSize(sizes_[static_cast<std::size_t>(i)]);
-            glDrawArrays(GL_POINTS, i, 1);
+            detail::drawArrays(GL_POINTS, i, 1);
         }
         glPointSize(1);
     }

@@ -54,7 +54,7 @@ void EngineParticleSystemQuad::drawParticles(float alpha) {
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vertices_.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
+    detail::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
     glDisableClientState(GL_COLOR_ARRAY);
 }
 

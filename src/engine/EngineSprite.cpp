@@ -245,7 +245,7 @@ void EngineSprite::draw() {
     glColor4ub(r, g, b, opacity_);
     glVertexPointer(2, GL_FLOAT, 0, vertices_);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    detail::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     detail::restoreBlend(blendFunc_.src, blendFunc_.dst);
 }
 

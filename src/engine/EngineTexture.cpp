@@ -310,7 +310,7 @@ void EngineTexture::drawInRect(const EngineRect& rect) {
     detail::useTexturedQuad(name_);
     glVertexPointer(2, GL_FLOAT, 0, vertices);
     glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    detail::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 }  // namespace engine

@@ -19,6 +19,24 @@ bool cutToInt(float value, int& out) {
     return true;
 }
 
+// Bits of a cell's state byte.
+constexpr unsigned char kBlocked = 1;
+constexpr unsigned char kOpen = 2;
+constexpr unsigned char kClosed = 4;
+
+void setBlocked(unsigned char& state, bool blocked) {
+    state = static_cast<unsigned char>(blocked ? state | kBlocked : state & ~kBlocked);
+}
+
+// Whether node a goes above node b in the open heap.
+template <bool Deeper>
+bool heapBefore(const AStar::Node& a, const AStar::Node& b) {
+    if (Deeper) {
+        return a.f < b.f || (a.f == b.f && a.g > b.g);
+    }
+    return a.f < b.f;
+}
+
 }  // namespace
 
 AStar::AStar() = default;
@@ -32,7 +50,7 @@ void AStar::visitAround(const AStarPoint& cell, Visit&& visit) const {
             continue;
         }
         const int index = cellIndex(next.x, next.y);
-        if (walkMap[index] == 0 && !cells[index].inClosed) {
+        if ((cellState[index] & (kBlocked | kClosed)) == 0) {
             visit(next, index);
         }
     }
@@ -50,12 +68,12 @@ bool AStar::initMap(int width, int height) {
     try {
         std::vector<int> newHeap(cellCount + 1, 0);
         std::vector<Node> newNodes(cellCount);
-        std::vector<Cell> newCells(cellCount);
-        std::vector<int> newWalk(cellCount, 0);
+        std::vector<unsigned char> newState(cellCount, 0);
+        std::vector<int> newCellNode(cellCount, 0);
         openHeap.swap(newHeap);
         nodes.swap(newNodes);
-        cells.swap(newCells);
-        walkMap.swap(newWalk);
+        cellState.swap(newState);
+        cellNode.swap(newCellNode);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -73,10 +91,10 @@ void AStar::updateWalkable(int x, int y, int w, int h, bool walkable) {
     const long long y0 = std::max<long long>(y, 0);
     const long long x1 = std::min<long long>(static_cast<long long>(x) + w, mapWidth);
     const long long y1 = std::min<long long>(static_cast<long long>(y) + h, mapHeight);
-    const int value = walkable ? 0 : 1;
     for (long long row = y0; row < y1; ++row) {
         for (long long column = x0; column < x1; ++column) {
-            walkMap[cellIndex(static_cast<int>(column), static_cast<int>(row))] = value;
+            setBlocked(cellState[cellIndex(static_cast<int>(column), static_cast<int>(row))],
+                       !walkable);
         }
     }
 }
@@ -94,12 +112,12 @@ bool AStar::updateWalkable(int column, int row, bool walkable) {
     if (!inMap(column, row)) {
         return false;
     }
-    walkMap[cellIndex(column, row)] = walkable ? 0 : 1;
+    setBlocked(cellState[cellIndex(column, row)], !walkable);
     return true;
 }
 
 bool AStar::isWalkable(int column, int row) const {
-    return inMap(column, row) && walkMap[cellIndex(column, row)] == 0;
+    return inMap(column, row) && (cellState[cellIndex(column, row)] & kBlocked) == 0;
 }
 
 void AStar::clearFindHis() {
@@ -107,49 +125,50 @@ void AStar::clearFindHis() {
     // records and heap slots past the counts are never read, so they are left as they are.
     for (int i = 0; i <= lastNodeIndex; ++i) {
         const Node& node = nodes[i];
-        cells[cellIndex(node.x, node.y)] = Cell();
+        cellState[cellIndex(node.x, node.y)] &= kBlocked;
     }
     openCount = 0;
     lastNodeIndex = -1;
     path.clear();
 }
 
+template <bool Deeper>
 inline void AStar::openNode(int cellIdx, int x, int y, int f, int g, int parent) {
     const int index = ++lastNodeIndex;
     ++openCount;
-    Cell& state = cells[cellIdx];
-    state.inOpen = 1;
-    state.nodeIndex = index;
+    cellState[cellIdx] |= kOpen;
+    cellNode[cellIdx] = index;
     nodes[index] = Node{x, y, f, g, parent, openCount};
     openHeap[openCount] = index;
-    siftUp(openCount);
+    siftUp<Deeper>(openCount);
 }
 
+template <bool Deeper>
 inline void AStar::closeTop() {
     Node& node = nodes[openHeap[1]];
-    Cell& state = cells[cellIndex(node.x, node.y)];
-    state.inClosed = 1;
-    state.inOpen = 0;
+    unsigned char& state = cellState[cellIndex(node.x, node.y)];
+    state = static_cast<unsigned char>((state & ~kOpen) | kClosed);
     node.heapPosition = 0;
     const int last = openHeap[openCount];
     --openCount;
     if (openCount > 0) {
         openHeap[1] = last;  // siftDown records where it settles
-        siftDown();
+        siftDown<Deeper>();
     }
 }
 
 // Parents move down into the hole instead of swapping: the same order, half the writes. The
 // tables are held in locals because every heap store could otherwise alias the counts.
+template <bool Deeper>
 inline void AStar::siftUp(int position) {
     int* const heap = openHeap.data();
     Node* const table = nodes.data();
     const int moving = heap[position];
-    const int movingF = table[moving].f;
+    const Node movingNode = table[moving];
     while (position > 1) {
         const int up = position / 2;
         const int parent = heap[up];
-        if (movingF >= table[parent].f) {
+        if (!heapBefore<Deeper>(movingNode, table[parent])) {
             break;
         }
         heap[position] = parent;
@@ -160,21 +179,22 @@ inline void AStar::siftUp(int position) {
     table[moving].heapPosition = position;
 }
 
+template <bool Deeper>
 inline void AStar::siftDown() {
     int* const heap = openHeap.data();
     Node* const table = nodes.data();
     const int count = openCount;
     const int moving = heap[1];
-    const int movingF = table[moving].f;
+    const Node movingNode = table[moving];
     int hole = 1;
     while (2 * hole <= count) {
         int child = 2 * hole;
         int childNode = heap[child];
-        if (child + 1 <= count && table[heap[child + 1]].f < table[childNode].f) {
+        if (child + 1 <= count && heapBefore<Deeper>(table[heap[child + 1]], table[childNode])) {
             ++child;
             childNode = heap[child];
         }
-        if (movingF < table[childNode].f) {
+        if (heapBefore<Deeper>(movingNode, table[childNode])) {
             break;
         }
         heap[hole] = childNode;
@@ -190,11 +210,14 @@ bool AStar::OpenNote(const AStarPoint& cell, int f, int g, int parent) {
         return false;
     }
     const int cellIdx = cellIndex(cell.x, cell.y);
-    const Cell& state = cells[cellIdx];
-    if (state.inOpen || state.inClosed || parent < 0 || parent > lastNodeIndex + 1) {
+    if ((cellState[cellIdx] & (kOpen | kClosed)) != 0 || parent < 0 || parent > lastNodeIndex + 1) {
         return false;
     }
-    openNode(cellIdx, cell.x, cell.y, f, g, parent);
+    if (tieBreak == TieBreak::kDeeperFirst) {
+        openNode<true>(cellIdx, cell.x, cell.y, f, g, parent);
+    } else {
+        openNode<false>(cellIdx, cell.x, cell.y, f, g, parent);
+    }
     return true;
 }
 
@@ -202,19 +225,31 @@ bool AStar::CloseNote(int nodeIndex) {
     if (openCount <= 0 || openHeap[1] != nodeIndex) {
         return false;
     }
-    closeTop();
+    if (tieBreak == TieBreak::kDeeperFirst) {
+        closeTop<true>();
+    } else {
+        closeTop<false>();
+    }
     return true;
 }
 
 void AStar::HeapAheadSort(int position) {
     if (position >= 1 && position <= openCount) {
-        siftUp(position);
+        if (tieBreak == TieBreak::kDeeperFirst) {
+            siftUp<true>(position);
+        } else {
+            siftUp<false>(position);
+        }
     }
 }
 
 void AStar::HeapBackSort() {
     if (openCount >= 1) {
-        siftDown();
+        if (tieBreak == TieBreak::kDeeperFirst) {
+            siftDown<true>();
+        } else {
+            siftDown<false>();
+        }
     }
 }
 
@@ -228,11 +263,11 @@ int AStar::GetIndex(int nodeIndex) const {
 }
 
 bool AStar::IsInOpenList(const AStarPoint& cell) const {
-    return inMap(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)].inOpen != 0;
+    return inMap(cell.x, cell.y) && (cellState[cellIndex(cell.x, cell.y)] & kOpen) != 0;
 }
 
 bool AStar::IsInCloseList(const AStarPoint& cell) const {
-    return inMap(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)].inClosed != 0;
+    return inMap(cell.x, cell.y) && (cellState[cellIndex(cell.x, cell.y)] & kClosed) != 0;
 }
 
 void AStar::GetAroundNode(const AStarPoint& cell, std::vector<AStarPoint>& around) const {
@@ -262,6 +297,12 @@ bool AStar::Find(int startX, int startY, int targetX, int targetY) {
     if (!inMap(startX, startY)) {
         return false;
     }
+    return tieBreak == TieBreak::kDeeperFirst ? search<true>(startX, startY, targetX, targetY)
+                                              : search<false>(startX, startY, targetX, targetY);
+}
+
+template <bool Deeper>
+bool AStar::search(int startX, int startY, int targetX, int targetY) {
     // Distances go to the target clamped into the map. For a target outside it every distance
     // changes by the same amount, so the search order and the nearest cell stay the same, and
     // nothing overflows.
@@ -269,10 +310,10 @@ bool AStar::Find(int startX, int startY, int targetX, int targetY) {
     const int aimY = std::clamp(targetY, 0, mapHeight - 1);
     const AStarPoint start(startX, startY);
 
-    openNode(cellIndex(startX, startY), startX, startY, 0, 0, 0);
+    openNode<Deeper>(cellIndex(startX, startY), startX, startY, 0, 0, 0);
     while (openCount > 0) {
         const int current = openHeap[1];
-        closeTop();
+        closeTop<Deeper>();
         const Node node = nodes[current];
         if (node.x == targetX && node.y == targetY) {
             GetPath(start, current);
@@ -282,17 +323,16 @@ bool AStar::Find(int startX, int startY, int targetX, int targetY) {
         const int g = node.g + 1;
         visitAround(AStarPoint(node.x, node.y), [&](const AStarPoint& next, int index) {
             const int f = g + std::abs(next.x - aimX) + std::abs(next.y - aimY);
-            const Cell& state = cells[index];
-            if (state.inOpen) {
-                Node& known = nodes[state.nodeIndex];
+            if ((cellState[index] & kOpen) != 0) {
+                Node& known = nodes[cellNode[index]];
                 if (g < known.g) {
                     known.f = f;
                     known.g = g;
                     known.parent = current;
-                    siftUp(known.heapPosition);
+                    siftUp<Deeper>(known.heapPosition);
                 }
             } else {
-                openNode(index, next.x, next.y, f, g, current);
+                openNode<Deeper>(index, next.x, next.y, f, g, current);
             }
         });
     }
@@ -304,7 +344,7 @@ bool AStar::Find(int startX, int startY, int targetX, int targetY) {
     int bestOrder = INT_MAX;
     for (int i = 0; i <= lastNodeIndex; ++i) {
         const Node& node = nodes[i];
-        if (!cells[cellIndex(node.x, node.y)].inClosed) {
+        if ((cellState[cellIndex(node.x, node.y)] & kClosed) == 0) {
             continue;
         }
         const int distance = std::abs(node.x - aimX) + std::abs(node.y - aimY);

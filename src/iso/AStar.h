@@ -23,11 +23,15 @@ class AStar {
         int heapPosition = 0;
     };
 
-    /// Per-cell search state.
-    struct Cell {
-        int nodeIndex = 0;
-        unsigned char inOpen = 0;
-        unsigned char inClosed = 0;
+    /// How the open heap orders nodes of equal f.
+    enum class TieBreak {
+        /// The specified order, which games' paths follow: the node that entered first stays
+        /// nearer the top. On open grids the search floods every cell of equal f.
+        kFirstEntered,
+        /// The deeper node (larger g, so nearer the target) first: a walk of the same length,
+        /// after far fewer expansions on open grids; the walk itself may differ among equally
+        /// short ones.
+        kDeeperFirst,
     };
 
     /// Largest supported cell count; keeps node indexes and f values well inside int.
@@ -47,6 +51,10 @@ class AStar {
     bool updateWalkable(int column, int row, bool walkable);
     /// False outside the map.
     bool isWalkable(int column, int row) const;
+
+    /// kFirstEntered until set; applies to the searches and heap steps that follow.
+    void setTieBreak(TieBreak tieBreak) { this->tieBreak = tieBreak; }
+    TieBreak getTieBreak() const { return tieBreak; }
 
     /// Searches from the start to the target and leaves the walk in getPath(). False, with an
     /// empty path, when no search can run: no map, or the start outside it.
@@ -96,19 +104,28 @@ class AStar {
     template <typename Visit>
     void visitAround(const AStarPoint& cell, Visit&& visit) const;
     // The unchecked work of the steps, inline in AStar.cpp so that a search pays no calls
-    // through the library's symbol table.
+    // through the library's symbol table; Deeper picks the tie-break at compile time.
+    template <bool Deeper>
     inline void openNode(int cellIdx, int x, int y, int f, int g, int parent);
+    template <bool Deeper>
     inline void closeTop();
+    template <bool Deeper>
     inline void siftUp(int position);
+    template <bool Deeper>
     inline void siftDown();
+    template <bool Deeper>
+    bool search(int startX, int startY, int targetX, int targetY);
 
     // Grown at initMap to one slot per cell (each opens at most once a search): never overflows.
     std::vector<int> openHeap;
     int openCount = 0;
     int lastNodeIndex = -1;
     std::vector<Node> nodes;
-    std::vector<Cell> cells;
-    std::vector<int> walkMap;
+    // A cell's blocked, open and closed flags in one byte, so that looking at a neighbour
+    // touches one array; its node index (meaningful while open or closed) apart.
+    std::vector<unsigned char> cellState;
+    std::vector<int> cellNode;
+    TieBreak tieBreak = TieBreak::kFirstEntered;
     int mapWidth = 0;
     int mapHeight = 0;
     std::vector<AStarPoint> path;

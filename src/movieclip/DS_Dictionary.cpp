@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineLog.h"
 #include "movieclip/DS_DictionaryKeyIndex_private.h"
+#include "movieclip/PlistNumber_private.h"
 
 namespace {
 
@@ -88,8 +90,8 @@ void setText(pugi::xml_node node, const std::string& text) {
     }
 }
 
-float toFloat(const std::string& text) {
-    return static_cast<float>(std::strtod(text.c_str(), nullptr));
+float toFloat(std::string_view text) {
+    return static_cast<float>(plistToDouble(text));
 }
 
 constexpr size_t npos = std::string_view::npos;
@@ -100,17 +102,6 @@ bool isWhiteSpace(char c) {
 
 // Points and rectangles are read for every element of a file: the parsers below work on views
 // of the text and copy nothing in the usual case, with the same results as the string forms.
-
-// strtod reads a NUL-terminated text, so the piece is copied (onto the stack when short).
-float pieceToFloat(std::string_view piece) {
-    char buffer[64];
-    if (piece.size() >= sizeof buffer) {
-        return toFloat(std::string(piece));
-    }
-    std::memcpy(buffer, piece.data(), piece.size());
-    buffer[piece.size()] = '\0';
-    return static_cast<float>(std::strtod(buffer, nullptr));
-}
 
 // The text without white space: a view of the text itself when it holds none.
 class CleanText {
@@ -150,15 +141,51 @@ bool pairFromForm(std::string_view text, float& first, float& second) {
         inner.find(',', comma + 1) != npos) {
         return false;
     }
-    first = pieceToFloat(inner.substr(0, comma));
-    second = pieceToFloat(inner.substr(comma + 1));
+    first = toFloat(inner.substr(0, comma));
+    second = toFloat(inner.substr(comma + 1));
     return true;
 }
 
+// Texts as exporters write them, "{x,y}" and "{{x,y},{w,h}}" without white space, read in one
+// pass; anything else goes the general way below, which gives the same values for these.
+class PlainForm {
+  public:
+    explicit PlainForm(std::string_view text) : p_(text.data()), last_(p_ + text.size()) {}
+    bool take(char c) {
+        if (p_ == last_ || *p_ != c) {
+            return false;
+        }
+        ++p_;
+        return true;
+    }
+    /// A number whose piece ends at `end`: taken whole, as strtod takes the piece.
+    bool number(char end, float& out) {
+        double value = 0;
+        auto [next, ec] = std::from_chars(p_, last_, value);
+        if (ec != std::errc() || next == p_ || next == last_ || *next != end) {
+            return false;
+        }
+        out = static_cast<float>(value);
+        p_ = next + 1;
+        return true;
+    }
+    bool pair(float& first, float& second) {
+        return take('{') && number(',', first) && number('}', second);
+    }
+
+  private:
+    const char* p_;
+    const char* last_;
+};
+
 bool pointFromText(std::string_view text, engine::EnginePoint& out) {
-    CleanText clean(text);
     float x = 0;
     float y = 0;
+    if (PlainForm(text).pair(x, y)) {
+        out = engine::EnginePoint(x, y);
+        return true;
+    }
+    CleanText clean(text);
     if (!pairFromForm(clean.view(), x, y)) {
         return false;
     }
@@ -167,6 +194,16 @@ bool pointFromText(std::string_view text, engine::EnginePoint& out) {
 }
 
 bool rectFromText(std::string_view text, engine::EngineRect& out) {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    PlainForm plain(text);
+    if (plain.take('{') && plain.pair(x, y) && plain.take(',') && plain.pair(width, height) &&
+        plain.take('}')) {
+        out = engine::EngineRect(x, y, width, height);
+        return true;
+    }
     CleanText cleanText(text);
     std::string_view clean = cleanText.view();
     size_t open = clean.find('{');
@@ -187,10 +224,6 @@ bool rectFromText(std::string_view text, engine::EngineRect& out) {
     if (comma == npos) {
         return false;
     }
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
     if (!pairFromForm(inner.substr(0, comma), x, y) ||
         !pairFromForm(inner.substr(comma + 1), width, height)) {
         return false;
@@ -345,6 +378,15 @@ bool DS_Dictionary::stepIntoSubDictWithKey(const char* key) {
     return true;
 }
 
+bool DS_Dictionary::stepIntoSubDict(const Pair& pair) {
+    if (!pair.value || !acceptDict(pair.value.name())) {
+        return false;
+    }
+    dropIndexesAbove(dictStack.size());
+    dictStack.push_back(pair.value);
+    return true;
+}
+
 void DS_Dictionary::stepOutOfSubDict() {
     if (dictStack.size() > 1) {
         dictStack.pop_back();
@@ -484,7 +526,7 @@ int DS_Dictionary::getIntegerForKey(const char* key) {
     if (!value) {
         return 0;
     }
-    long v = std::strtol(value.child_value(), nullptr, 10);
+    long v = plistToLong(value.child_value());
     if (v > INT_MAX) {
         return INT_MAX;
     }
@@ -693,5 +735,13 @@ bool DS_Dictionary::vec2FromString(const std::string& text, engine::EnginePoint&
 }
 
 bool DS_Dictionary::rectFromString(const std::string& text, engine::EngineRect& out) {
+    return rectFromText(text, out);
+}
+
+bool DS_Dictionary::vec2FromView(std::string_view text, engine::EnginePoint& out) {
+    return pointFromText(text, out);
+}
+
+bool DS_Dictionary::rectFromView(std::string_view text, engine::EngineRect& out) {
     return rectFromText(text, out);
 }

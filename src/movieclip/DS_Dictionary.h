@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineGeometry.h"
@@ -51,6 +52,31 @@ class DS_Dictionary {
     int getIndexOfKey(const char* key);
     /// Position of the first key that `key` sorts before (alphanumerically), or -1.
     int getIndexOfKeyWithClosestAlphaNumericalMatch(const char* key);
+    /// One <key> of the current dictionary and the element after it, its value (null when the
+    /// key is the last element; it may itself be a <key>).
+    struct Pair {
+        pugi::xml_node key;
+        pugi::xml_node value;
+        const char* keyText() const { return key.child_value(); }
+    };
+    /// Calls visit(pair) for every <key> of the current dictionary in document order, without
+    /// building the key index: one pass for a reader that takes most keys of a dictionary.
+    template <typename Visit>
+    void forEachPair(Visit&& visit) const {
+        for (pugi::xml_node n = current().first_child(); n; n = n.next_sibling()) {
+            const char* name = n.name();
+            if (name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && name[3] == '\0') {
+                pugi::xml_node value = n.next_sibling();
+                while (value && value.type() != pugi::node_element) {
+                    value = value.next_sibling();
+                }
+                visit(Pair{n, value});
+            }
+        }
+    }
+    /// Makes the value of a pair of the current dictionary current when it is a dictionary;
+    /// false, unchanged, otherwise.
+    bool stepIntoSubDict(const Pair& pair);
     /// Removes the first pair with that key (later duplicates stay).
     void removeKey(const char* key);
     void removeKey(int index);
@@ -99,6 +125,9 @@ class DS_Dictionary {
     static bool vec2FromString(const std::string& text, engine::EnginePoint& out);
     /// "{{x,y},{w,h}}"; out is written only on success.
     static bool rectFromString(const std::string& text, engine::EngineRect& out);
+    /// The same two on a view of the text, copying nothing in the usual case.
+    static bool vec2FromView(std::string_view text, engine::EnginePoint& out);
+    static bool rectFromView(std::string_view text, engine::EngineRect& out);
 
   protected:
     /// A subclass that changes the current dictionary's children through this handle calls

@@ -14,10 +14,13 @@
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineString.h"
 #include "movieclip/DS_Dictionary.h"
+#include "movieclip/PlistNumber_private.h"
 #include "movieclip/ZrListFile_private.h"
 #include "movieclip/ZrMovieClipInfoLib.h"
 #include "movieclip/ZrMovieClipSymbolInfo.h"
 #include "movieclip/ZrResFileNameStr.h"
+#include "movieclip/ZrSymbolDsReader_private.h"
+#include "movieclip/ZrSymbolKeys_private.h"
 
 namespace velk {
 
@@ -59,60 +62,30 @@ std::vector<int> presentIndexes(const std::vector<std::string>& keys, int count)
     return indexes;
 }
 
-// The two readers of the format share every step through these adapters.
-
-class DsReader {
-  public:
-    explicit DsReader(DS_Dictionary& dict) : dict_(dict) {}
-    int getInt(const char* key) { return dict_.getIntegerForKey(key); }
-    float getFloat(const char* key) { return dict_.getFloatForKey(key); }
-    std::string getString(const char* key) { return dict_.getStringForKey(key); }
-    engine::EnginePoint getPoint(const char* key) { return dict_.getVec2ForKey(key); }
-    engine::EngineRect getRect(const char* key) { return dict_.getRectForKey(key); }
-    bool has(const char* key) { return dict_.getIndexOfKey(key) >= 0; }
-    bool hasMotionEnd() { return has("motionEndFrameIndex"); }
-    float getSymbolSize(const char* key) { return static_cast<float>(getInt(key)); }
-    std::vector<std::string> keys() { return dict_.getAllKeys(); }
-    /// Candidates for the numbered entries, which are found by key text, not by position.
-    std::vector<std::string> keyTexts() { return dict_.getKeyTexts(); }
-    template <typename F>
-    bool withSub(const char* key, F f) {
-        if (!dict_.stepIntoSubDictWithKey(key)) {
-            return false;
-        }
-        DsReader sub(dict_);
-        f(sub);
-        dict_.stepOutOfSubDict();
-        return true;
-    }
-
-  private:
-    DS_Dictionary& dict_;
-};
+// The two readers of the format share every step: ZrSymbolDsReader over DS_Dictionary, and
+// this one over engine dictionaries.
 
 class EngineReader {
   public:
     explicit EngineReader(engine::EngineDictionary* dict) : dict_(dict) {}
-    int getInt(const char* key) { return clampToInt(std::strtol(text(key).c_str(), nullptr, 10)); }
-    float getFloat(const char* key) {
-        return static_cast<float>(std::strtod(text(key).c_str(), nullptr));
-    }
-    std::string getString(const char* key) { return text(key); }
-    engine::EnginePoint getPoint(const char* key) {
+    int getInt(const ZrSymbolKey& key) { return clampToInt(plistToLong(text(key.text))); }
+    float getFloat(const char* key) { return static_cast<float>(plistToDouble(text(key))); }
+    float getFloat(const ZrSymbolKey& key) { return getFloat(key.text); }
+    std::string getString(const ZrSymbolKey& key) { return text(key.text); }
+    engine::EnginePoint getPoint(const ZrSymbolKey& key) {
         engine::EnginePoint p;
-        engine::EnginePoint::fromString(text(key), p);
+        engine::EnginePoint::fromString(text(key.text), p);
         return p;
     }
-    engine::EngineRect getRect(const char* key) {
+    engine::EngineRect getRect(const ZrSymbolKey& key) {
         engine::EngineRect r;
-        engine::EngineRect::fromString(text(key), r);
+        engine::EngineRect::fromString(text(key.text), r);
         return r;
     }
-    bool has(const char* key) { return dict_->objectForKey(key) != nullptr; }
-    bool hasMotionEnd() { return !text("motionEndFrameIndex").empty(); }
-    float getSymbolSize(const char* key) { return getFloat(key); }
+    bool has(const ZrSymbolKey& key) { return dict_->objectForKey(key.text) != nullptr; }
+    bool hasMotionEnd() { return !text(symbolkey::motionEndFrameIndex.text).empty(); }
+    float getSymbolSize(const ZrSymbolKey& key) { return getFloat(key); }
     std::vector<std::string> keys() { return dict_->allKeys(); }
-    std::vector<std::string> keyTexts() { return dict_->allKeys(); }
     template <typename F>
     bool withSub(const char* key, F f) {
         engine::EngineDictionary* sub = dict_->dictionaryForKey(key);
@@ -122,6 +95,15 @@ class EngineReader {
         EngineReader reader(sub);
         f(reader);
         return true;
+    }
+    /// The numbered dictionaries "0" .. count - 1 under key, in ascending number.
+    template <typename F>
+    void forEachNumbered(const ZrSymbolKey& key, int count, F f) {
+        withSub(key.text, [&](EngineReader& entries) {
+            for (int i : presentIndexes(entries.keys(), count)) {
+                entries.withSub(std::to_string(i).c_str(), f);
+            }
+        });
     }
 
   private:
@@ -162,22 +144,23 @@ bool isKnownKind(int type) {
 template <typename R>
 void readKindFields(R& r, ZrMovieClipElementInfo* element, int type) {
     if (type == kZrElementBitmap) {
-        static_cast<ZrMovieClipBitmapElementInfo*>(element)->sourceName = r.getString("sourceName");
+        static_cast<ZrMovieClipBitmapElementInfo*>(element)->sourceName =
+            r.getString(symbolkey::sourceName);
     } else if (type == kZrElementText || type == kZrElementNumberText ||
                type == kZrElementInputText) {
         auto* text = static_cast<ZrMovieClipTextElementInfo*>(element);
-        text->text = r.getString("textOriginContext");
-        text->fontName = r.getString("fontName");
-        text->fontSize = r.getFloat("fontSize");
-        text->textColor.r = static_cast<uint8_t>(r.getInt("textRed") & 0xFF);
-        text->textColor.g = static_cast<uint8_t>(r.getInt("textGrain") & 0xFF);
-        text->textColor.b = static_cast<uint8_t>(r.getInt("textBlue") & 0xFF);
-        text->alignmentType = r.getInt("alignmentType");
+        text->text = r.getString(symbolkey::textOriginContext);
+        text->fontName = r.getString(symbolkey::fontName);
+        text->fontSize = r.getFloat(symbolkey::fontSize);
+        text->textColor.r = static_cast<uint8_t>(r.getInt(symbolkey::textRed) & 0xFF);
+        text->textColor.g = static_cast<uint8_t>(r.getInt(symbolkey::textGrain) & 0xFF);
+        text->textColor.b = static_cast<uint8_t>(r.getInt(symbolkey::textBlue) & 0xFF);
+        text->alignmentType = r.getInt(symbolkey::alignmentType);
     } else if (type == kZrElementParticle) {
         auto* particle = static_cast<ZrMovieClipParticleElementInfo*>(element);
-        particle->particle = r.getString("particle");
-        if (r.has("particleType")) {
-            particle->particleType = r.getInt("particleType");
+        particle->particle = r.getString(symbolkey::particle);
+        if (r.has(symbolkey::particleType)) {
+            particle->particleType = r.getInt(symbolkey::particleType);
         }
     }
 }
@@ -185,32 +168,33 @@ void readKindFields(R& r, ZrMovieClipElementInfo* element, int type) {
 template <typename R>
 void readCommonFields(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipElementInfo* e, int type) {
     e->type = type;
-    e->libNameId = lib->internLibName(r.getString("libName"));
-    std::string instanceName = r.getString("instanceName");
+    e->libNameId = lib->internLibName(r.getString(symbolkey::libName));
+    std::string instanceName = r.getString(symbolkey::instanceName);
     e->instanceNameId = instanceName.empty() ? -1 : lib->internInstanceName(instanceName);
-    e->depth = -r.getInt("depth");
+    e->depth = -r.getInt(symbolkey::depth);
     float rate = pointPixRate();
-    engine::EnginePoint position = r.getPoint("position");
+    engine::EnginePoint position = r.getPoint(symbolkey::position);
     e->position = engine::EnginePoint(position.x / rate, position.y / rate);
-    engine::EnginePoint pivot = r.getPoint("transformationPoint");
+    engine::EnginePoint pivot = r.getPoint(symbolkey::transformationPoint);
     e->transformationPoint = engine::EnginePoint(pivot.x / rate, pivot.y / rate);
     float scale = contentScale();
-    engine::EngineRect rect = r.getRect("rect");
+    engine::EngineRect rect = r.getRect(symbolkey::rect);
     e->rect = engine::EngineRect(rect.origin.x / scale, rect.origin.y / scale,
                                  rect.size.width / scale, rect.size.height / scale);
-    engine::EnginePoint scaleValue = r.getPoint("scaleValue");
+    engine::EnginePoint scaleValue = r.getPoint(symbolkey::scaleValue);
     e->scaleX = scaleValue.x;
     e->scaleY = scaleValue.y;
-    e->rotation = r.getFloat("rotation");
-    engine::EnginePoint skew = r.getPoint("skewValue");
+    e->rotation = r.getFloat(symbolkey::rotation);
+    engine::EnginePoint skew = r.getPoint(symbolkey::skewValue);
     e->skewX = skew.x;
     e->skewY = -skew.y;
-    e->transformValue = r.getPoint("transformValue");
+    e->transformValue = r.getPoint(symbolkey::transformValue);
     e->matrix = engine::EngineAffineTransform::make(
-        r.getFloat("matrix_a"), r.getFloat("matrix_b"), r.getFloat("matrix_c"),
-        r.getFloat("matrix_d"), r.getFloat("matrix_tx"), r.getFloat("matrix_ty"));
-    e->width = r.getFloat("width");
-    e->height = r.getFloat("height");
+        r.getFloat(symbolkey::matrix_a), r.getFloat(symbolkey::matrix_b),
+        r.getFloat(symbolkey::matrix_c), r.getFloat(symbolkey::matrix_d),
+        r.getFloat(symbolkey::matrix_tx), r.getFloat(symbolkey::matrix_ty));
+    e->width = r.getFloat(symbolkey::width);
+    e->height = r.getFloat(symbolkey::height);
     // Skewed but not rotated: the exporter's scale values do not hold the shown scale then.
     bool unrotated = std::fabs(e->rotation) <= FLT_EPSILON;
     bool skewed = std::fabs(e->skewX) > FLT_EPSILON || std::fabs(e->skewY) > FLT_EPSILON;
@@ -218,68 +202,57 @@ void readCommonFields(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipElementInfo* e, 
         e->scaleX = e->matrix.a;
         e->scaleY = e->matrix.d;
     }
-    e->alpha = r.has("alpha") ? static_cast<float>(r.getInt("alpha")) / 100.0f : 1.0f;
+    e->alpha =
+        r.has(symbolkey::alpha) ? static_cast<float>(r.getInt(symbolkey::alpha)) / 100.0f : 1.0f;
 }
 
 template <typename R>
 void readNumberTextFields(R& r, ZrMovieClipNumberTextElementInfo* element) {
-    element->fntFile =
-        AppInformation::getInstance()->getRealFileName("asset/fnt/" + r.getString("fnt"), "asset");
-    element->fntScale = r.getFloat("isScaleFnt") / pointPixRate();
+    element->fntFile = AppInformation::getInstance()->getRealFileName(
+        "asset/fnt/" + r.getString(symbolkey::fnt), "asset");
+    element->fntScale = r.getFloat(symbolkey::isScaleFnt) / pointPixRate();
 }
 
 template <typename R>
 void readKeyFrame(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipKeyFrameInfo* keyFrame) {
-    keyFrame->motionEndFrameIndex = r.hasMotionEnd() ? r.getInt("motionEndFrameIndex") : -1;
-    keyFrame->startFrame = r.getInt("startFrame");
-    int count = r.getInt("elementNum");
-    r.withSub("elementDict", [&](R& elements) {
-        for (int i : presentIndexes(elements.keyTexts(), count)) {
-            elements.withSub(std::to_string(i).c_str(), [&](R& er) {
-                int type = er.getInt("type");
-                ZrMovieClipElementInfo* element = createElement(type);
-                readKindFields(er, element, type);
-                readCommonFields(er, lib, element, isKnownKind(type) ? type : kZrElementUnknown);
-                if (type == kZrElementNumberText) {
-                    readNumberTextFields(er,
-                                         static_cast<ZrMovieClipNumberTextElementInfo*>(element));
-                }
-                keyFrame->elements.push_back(element);
-            });
+    keyFrame->motionEndFrameIndex =
+        r.hasMotionEnd() ? r.getInt(symbolkey::motionEndFrameIndex) : -1;
+    keyFrame->startFrame = r.getInt(symbolkey::startFrame);
+    int count = r.getInt(symbolkey::elementNum);
+    r.forEachNumbered(symbolkey::elementDict, count, [&](R& er) {
+        int type = er.getInt(symbolkey::type);
+        ZrMovieClipElementInfo* element = createElement(type);
+        readKindFields(er, element, type);
+        readCommonFields(er, lib, element, isKnownKind(type) ? type : kZrElementUnknown);
+        if (type == kZrElementNumberText) {
+            readNumberTextFields(er, static_cast<ZrMovieClipNumberTextElementInfo*>(element));
         }
+        keyFrame->elements.push_back(element);
     });
 }
 
 template <typename R>
 void readLayer(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipLayerInfo* layer) {
-    layer->frameCount = r.getInt("frameCount");
-    int count = r.getInt("keyFrameCount");
-    r.withSub("keyFrameDict", [&](R& keyFrames) {
-        for (int i : presentIndexes(keyFrames.keyTexts(), count)) {
-            keyFrames.withSub(std::to_string(i).c_str(), [&](R& kr) {
-                auto* keyFrame = new ZrMovieClipKeyFrameInfo();
-                readKeyFrame(kr, lib, keyFrame);
-                layer->keyFrames.push_back(keyFrame);
-            });
-        }
+    layer->frameCount = r.getInt(symbolkey::frameCount);
+    int count = r.getInt(symbolkey::keyFrameCount);
+    r.forEachNumbered(symbolkey::keyFrameDict, count, [&](R& kr) {
+        auto* keyFrame = new ZrMovieClipKeyFrameInfo();
+        readKeyFrame(kr, lib, keyFrame);
+        layer->keyFrames.push_back(keyFrame);
     });
 }
 
 template <typename R>
 void readSymbol(R& r, ZrMovieClipInfoLib* lib, ZrMovieClipSymbolInfo* symbol) {
-    symbol->frameCount = r.getInt("frameCount");
-    symbol->frameRate = r.getInt("frameRate");
-    int count = r.getInt("layerCount");
-    symbol->width = r.getSymbolSize("width");
-    symbol->height = r.getSymbolSize("height");
-    r.withSub("layerDict", [&](R& layers) {
-        for (int i : presentIndexes(layers.keyTexts(), count)) {
-            layers.withSub(std::to_string(i).c_str(), [&](R& lr) {
-                auto* layer = new ZrMovieClipLayerInfo();
-                readLayer(lr, lib, layer);
-                symbol->layers.push_back(layer);
-            });
-        }
+    symbol->frameCount = r.getInt(symbolkey::frameCount);
+    symbol->frameRate = r.getInt(symbolkey::frameRate);
+    int count = r.getInt(symbolkey::layerCount);
+    symbol->width = r.getSymbolSize(symbolkey::width);
+    symbol->height = r.getSymbolSize(symbolkey::height);
+    r.forEachNumbered(symbolkey::layerDict, count, [&](R& lr) {
+        auto* layer = new ZrMovieClipLayerInfo();
+        readLayer(lr, lib, layer);
+        symbol->layers.push_back(layer);
     });
 }
 
@@ -375,7 +348,7 @@ bool ZrMovieclipInitFromXml::processOneSymbol(ZrMovieClipSymbolInfo* symbol) {
     if (dsDict == nullptr || infoLib == nullptr || symbol == nullptr) {
         return false;
     }
-    DsReader reader(*dsDict);
+    ZrSymbolDsReader reader(*dsDict);
     readSymbol(reader, infoLib, symbol);
     return true;
 }
@@ -384,7 +357,7 @@ bool ZrMovieclipInitFromXml::processOneLayer(ZrMovieClipLayerInfo* layer) {
     if (dsDict == nullptr || infoLib == nullptr || layer == nullptr) {
         return false;
     }
-    DsReader reader(*dsDict);
+    ZrSymbolDsReader reader(*dsDict);
     readLayer(reader, infoLib, layer);
     return true;
 }
@@ -393,7 +366,7 @@ bool ZrMovieclipInitFromXml::processOneKeyFrame(ZrMovieClipKeyFrameInfo* keyFram
     if (dsDict == nullptr || infoLib == nullptr || keyFrame == nullptr) {
         return false;
     }
-    DsReader reader(*dsDict);
+    ZrSymbolDsReader reader(*dsDict);
     readKeyFrame(reader, infoLib, keyFrame);
     return true;
 }
@@ -402,7 +375,7 @@ bool ZrMovieclipInitFromXml::processOneElement(ZrMovieClipElementInfo* element, 
     if (dsDict == nullptr || infoLib == nullptr || element == nullptr) {
         return false;
     }
-    DsReader reader(*dsDict);
+    ZrSymbolDsReader reader(*dsDict);
     readCommonFields(reader, infoLib, element, type);
     return true;
 }
@@ -412,7 +385,7 @@ bool ZrMovieclipInitFromXml::processOneKeyFrameForNumText(
     if (!processOneElement(element, kZrElementNumberText)) {
         return false;
     }
-    DsReader reader(*dsDict);
+    ZrSymbolDsReader reader(*dsDict);
     readNumberTextFields(reader, element);
     return true;
 }

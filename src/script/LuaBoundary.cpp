@@ -7,6 +7,7 @@
 #include "engine/EngineLog.h"
 #include "script/LuaBoundary_private.h"
 #include "script/LuaErrorReport.h"
+#include "script/ScriptStateCache_private.h"
 
 namespace zrscript {
 
@@ -43,7 +44,11 @@ int lookupGlobal(lua_State* L) {
 }  // namespace
 
 void pushGlobal(lua_State* L, const char* name) {
-    lua_pushstring(L, name);
+    if (ScriptStateCache* cache = ScriptStateCache::of(L)) {
+        cache->pushName(L, name);
+    } else {
+        lua_pushstring(L, name);
+    }
     lua_rawget(L, LUA_GLOBALSINDEX);
     if (!lua_isnil(L, -1) || !lua_getmetatable(L, LUA_GLOBALSINDEX)) {
         return;

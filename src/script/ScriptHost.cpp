@@ -19,6 +19,7 @@
 #include "script/LuaBoundary_private.h"
 #include "script/LuaSqlite3.h"
 #include "script/ScriptBinding.h"
+#include "script/ScriptStateCache_private.h"
 #include "script/ZrLuaHandles.h"
 
 extern "C" int luaopen_cjson(lua_State* L);
@@ -177,7 +178,7 @@ ScriptHost::~ScriptHost() {
     lua_State* L = state_;
     state_ = nullptr;
     if (L != nullptr) {
-        lua_close(L);
+        zrscript::ScriptStateCache::closeState(L);
     }
 }
 
@@ -224,7 +225,7 @@ bool ScriptHost::init() {
     if (state_ != nullptr) {
         return true;
     }
-    lua_State* L = luaL_newstate();
+    lua_State* L = zrscript::ScriptStateCache::newState();
     if (L == nullptr) {
         engine::engineLog("ScriptHost: init: cannot create the Lua state");
         return false;
@@ -232,7 +233,7 @@ bool ScriptHost::init() {
     zrscript::installPanicHandler(L);
     if (lua_cpcall(L, openLibrariesAndBinding, nullptr) != 0) {
         engine::engineLog("ScriptHost: init: %s", valueText(L, -1).c_str());
-        lua_close(L);
+        zrscript::ScriptStateCache::closeState(L);
         return false;
     }
     state_ = L;
@@ -240,7 +241,7 @@ bool ScriptHost::init() {
     if (lua_cpcall(L, openModules, nullptr) != 0) {
         engine::engineLog("ScriptHost: init: %s", valueText(L, -1).c_str());
         state_ = nullptr;
-        lua_close(L);
+        zrscript::ScriptStateCache::closeState(L);
         return false;
     }
     return true;
@@ -753,33 +754,19 @@ LoadResult loadModule(lua_State* L, const char* name) {
         return LoadResult::kNotFound;
     }
     std::string path = info->getRealFileName(name, "script");
-    unsigned long size = 0;
-    unsigned char* data =
-        engine::EngineFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-    if (data == nullptr || size == 0) {
-        std::free(data);
+    std::string text;
+    if (!engine::EngineFileUtils::sharedFileUtils()->getFileData(path, text) || text.empty()) {
         info->log(3, "can not get file data of %s", path.c_str());
         return LoadResult::kNotFound;
     }
-    std::string text;
     bool decoded = true;
     if (info->need_decrypt) {
         unsigned char key[32];
         info->generate_key(key);
-        unsigned char* plain = nullptr;
-        int plainLength = 0;
-        if (AESDecrypt(data, static_cast<int>(size), key, 32, &plain, &plainLength)) {
-            text.assign(reinterpret_cast<const char*>(plain),
-                        strnlen(reinterpret_cast<const char*>(plain), plainLength));
-            std::free(plain);
-        } else {
-            decoded = false;
-        }
+        decoded = AESDecryptText(text, key);
     } else {
-        text.assign(reinterpret_cast<const char*>(data),
-                    strnlen(reinterpret_cast<const char*>(data), size));
+        text.resize(std::strlen(text.c_str()));
     }
-    std::free(data);
     if (!decoded) {
         lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
                         "cannot decrypt the file");

@@ -11,6 +11,7 @@
 #include "engine/EngineObject.h"
 #include "engine/EngineSaturatingInt_private.h"
 #include "script/LuaBoundary_private.h"
+#include "script/ScriptStateCache_private.h"
 
 const char* const kRefIdPtrMapping = "refid_ptr_mapping";
 const char* const kRefIdTypeMapping = "refid_type_mapping";
@@ -54,6 +55,25 @@ int callRegistry(lua_State* L, const char* name, int valueIndex, bool pushIntege
 void getRegistryTable(lua_State* L, const char* name) {
     lua_pushstring(L, name);
     lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+// The object-record tables, by the references the state's cache holds when it has them.
+void getAddressTable(lua_State* L) {
+    zrscript::ScriptStateCache* cache = zrscript::ScriptStateCache::of(L);
+    if (cache != nullptr && cache->objectAddressTable != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cache->objectAddressTable);
+    } else {
+        getRegistryTable(L, kRefIdPtrMapping);
+    }
+}
+
+void getTypeTable(lua_State* L) {
+    zrscript::ScriptStateCache* cache = zrscript::ScriptStateCache::of(L);
+    if (cache != nullptr && cache->objectTypeTable != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cache->objectTypeTable);
+    } else {
+        getRegistryTable(L, kRefIdTypeMapping);
+    }
 }
 
 }  // namespace
@@ -176,6 +196,17 @@ void createObjectRecordTables(lua_State* L) {
             lua_rawset(L, LUA_REGISTRYINDEX);
         }
     }
+    // The same tables by reference as well: every push reads them.
+    if (zrscript::ScriptStateCache* cache = zrscript::ScriptStateCache::of(L)) {
+        if (cache->objectAddressTable == LUA_NOREF) {
+            getRegistryTable(L, kRefIdPtrMapping);
+            cache->objectAddressTable = luaL_ref(L, LUA_REGISTRYINDEX);
+        }
+        if (cache->objectTypeTable == LUA_NOREF) {
+            getRegistryTable(L, kRefIdTypeMapping);
+            cache->objectTypeTable = luaL_ref(L, LUA_REGISTRYINDEX);
+        }
+    }
 }
 
 namespace {
@@ -189,7 +220,7 @@ bool hasBindingType(lua_State* L, const char* typeName) {
 
 // The type an object is pushed under: the one asked for when the binding knows it, otherwise
 // the engine's base object type, so that a class bound later still reaches scripts as an object.
-const char* resolveType(lua_State* L, const char* typeName) {
+const char* lookUpType(lua_State* L, const char* typeName) {
     if (typeName != nullptr && hasBindingType(L, typeName)) {
         return typeName;
     }
@@ -199,13 +230,22 @@ const char* resolveType(lua_State* L, const char* typeName) {
     return nullptr;
 }
 
+// Once per type name for a state with a cache: its binding is complete when it opens.
+const char* resolveType(lua_State* L, const char* typeName) {
+    zrscript::ScriptStateCache* cache = zrscript::ScriptStateCache::of(L);
+    if (cache == nullptr) {
+        return lookUpType(L, typeName);
+    }
+    return cache->resolvedType(typeName, [L](const char* asked) { return lookUpType(L, asked); });
+}
+
 void recordObject(lua_State* L, engine::EngineObject* object, const char* typeName) {
     zrscript::LuaStackGuard guard(L);
     if (object->scriptRecordId == 0) {
         object->scriptRecordId = object->uniqueId;
     }
     const lua_Integer id = object->scriptRecordId;
-    getRegistryTable(L, kRefIdPtrMapping);
+    getAddressTable(L);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
@@ -220,7 +260,7 @@ void recordObject(lua_State* L, engine::EngineObject* object, const char* typeNa
     lua_pushlightuserdata(L, object);
     lua_rawseti(L, -2, static_cast<int>(id));
     lua_pop(L, 1);
-    getRegistryTable(L, kRefIdTypeMapping);
+    getTypeTable(L);
     if (lua_istable(L, -1)) {
         lua_pushstring(L, typeName);
         lua_rawseti(L, -2, static_cast<int>(id));
@@ -255,7 +295,7 @@ void removeObjectRecord(lua_State* L, unsigned int id) {
     }
     zrscript::LuaStackGuard guard(L);
     const int key = static_cast<int>(id);
-    getRegistryTable(L, kRefIdPtrMapping);
+    getAddressTable(L);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
@@ -271,7 +311,7 @@ void removeObjectRecord(lua_State* L, unsigned int id) {
     lua_rawseti(L, -2, key);
     lua_pop(L, 1);
 
-    getRegistryTable(L, kRefIdTypeMapping);
+    getTypeTable(L);
     std::string type;
     bool hasType = false;
     if (lua_istable(L, -1)) {

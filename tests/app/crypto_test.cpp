@@ -166,6 +166,46 @@ TEST(AESCryptTest, DecryptRejectsMalformedInput) {
     EXPECT_EQ(out.data, nullptr);
 }
 
+// The in-place form gives what AESDecrypt gives, cut at the first zero byte, for payloads on
+// both sides of its piece size and zeros anywhere; it refuses what AESDecrypt refuses.
+TEST(AESCryptTest, DecryptTextInPlaceMatchesDecryptCutAtTheFirstZero) {
+    std::string large(70000, 'a');
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>('a' + i % 26);
+    }
+    std::string zeroLate = large;
+    zeroLate[40000] = '\0';
+    std::string zeroAtPieceEdge = large;
+    zeroAtPieceEdge[16384] = '\0';
+    const std::string good = encrypt("some text").bytes();
+    const std::string payloads[] = {
+        encrypt("").bytes(),
+        encrypt(std::string(16, 'x')).bytes(),
+        encrypt(std::string("ab\0cd", 5)).bytes(),
+        encrypt(std::string(16384, 'q')).bytes(),
+        encrypt(large).bytes(),
+        encrypt(zeroLate).bytes(),
+        encrypt(zeroAtPieceEdge).bytes(),
+        payloadEndingIn(std::string("fifteen bytes!\x07\x01", 16)),
+        payloadEndingIn(std::string(15, 'z') + "\x11"),
+        good.substr(0, 16),
+        good.substr(0, 31),
+        good + "x",
+        "",
+    };
+    for (const std::string& payload : payloads) {
+        Buffer expected = decrypt(payload);
+        std::string text = payload;
+        const bool ok = AESDecryptText(text, kKey.data());
+        EXPECT_EQ(ok, expected.data != nullptr) << payload.size();
+        if (expected.data != nullptr) {
+            EXPECT_EQ(text, std::string(reinterpret_cast<char*>(expected.data))) << payload.size();
+        } else {
+            EXPECT_EQ(text, "") << payload.size();
+        }
+    }
+}
+
 // The key and vector must be long enough to read: shorter ones are refused, not over-read.
 TEST(AESCryptTest, EncryptRefusesShortKeysAndVectors) {
     const unsigned char plain[] = "text";

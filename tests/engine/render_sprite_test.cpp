@@ -171,3 +171,26 @@ TEST_F(RenderSpriteTest, SpriteWithoutTextureDrawsNothing) {
     EXPECT_EQ(EngineSprite::createWithTexture(nullptr), nullptr);
     EXPECT_EQ(EngineSprite::create("/no/such/image.png"), nullptr);
 }
+
+TEST_F(RenderSpriteTest, EachFrameCountsItsDrawCalls) {
+    EngineTexture* texture = zrtest::solidTexture(4, 4, rgba(255, 255, 255));
+    EngineNode* hidden = EngineNode::node();
+    hidden->setVisible(false);
+    hidden->addChild(EngineSprite::createWithTexture(texture));
+    add(hidden);
+    const struct {
+        int sprites;
+        unsigned int drawCalls;
+    } cases[] = {{0, 0}, {1, 1}, {5, 5}};
+    for (const auto& c : cases) {
+        EngineNode* group = EngineNode::node();
+        for (int i = 0; i < c.sprites; ++i) {
+            group->addChild(EngineSprite::createWithTexture(texture));
+        }
+        add(group);
+        drawFrame();
+        EXPECT_EQ(EngineDirector::sharedDirector()->getDrawCallsLastFrame(), c.drawCalls)
+            << c.sprites << " sprites";
+        group->removeFromParentAndCleanup(true);
+    }
+}

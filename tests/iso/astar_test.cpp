@@ -661,13 +661,17 @@ TEST(AStarTest, NeighbourOrderAndFilter) {
 
 // Shortest walks and the nearest-cell fallback on many random maps, checked by breadth-first
 // search; this also covers re-parenting open cells reached again more cheaply.
-TEST(AStarTest, RandomMapsMatchBreadthFirstSearch) {
+class AStarTieBreakTest : public ::testing::TestWithParam<AStar::TieBreak> {};
+
+// Either tie-break finds a shortest walk, or the walk to the nearest reachable cell.
+TEST_P(AStarTieBreakTest, RandomMapsMatchBreadthFirstSearch) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 400; ++round) {
         const int w = 2 + pick(rng, 14);
         const int h = 1 + pick(rng, 10);
         const int density = 15 + pick(rng, 30);
         AStar astar;
+        astar.setTieBreak(GetParam());
         ASSERT_TRUE(astar.initMap(w, h));
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -688,6 +692,44 @@ TEST(AStarTest, RandomMapsMatchBreadthFirstSearch) {
             }
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTieBreaks, AStarTieBreakTest,
+                         ::testing::Values(AStar::TieBreak::kFirstEntered,
+                                           AStar::TieBreak::kDeeperFirst));
+
+// On open grids the specified order floods the cells of equal f; the deeper node first walks
+// almost straight to the target, with a walk of the same length.
+TEST(AStarTest, DeeperFirstExpandsFarFewerNodesOnOpenGrids) {
+    for (int size : {16, 64, 128}) {
+        AStar first;
+        AStar deeper;
+        deeper.setTieBreak(AStar::TieBreak::kDeeperFirst);
+        ASSERT_TRUE(first.initMap(size, size));
+        ASSERT_TRUE(deeper.initMap(size, size));
+        ASSERT_TRUE(first.Find(0, 0, size - 1, size - 1));
+        ASSERT_TRUE(deeper.Find(0, 0, size - 1, size - 1));
+        EXPECT_EQ(deeper.getPath().size(), first.getPath().size()) << size;
+        EXPECT_EQ(deeper.getPath().front(), AStarPoint(size - 1, size - 1));
+        EXPECT_GT(first.getLastNodeIndex(), size * size / 4) << size;
+        EXPECT_LT(deeper.getLastNodeIndex(), 4 * size) << size;
+    }
+}
+
+TEST(AStarTest, DeeperFirstHeapPutsTheLargerGFirstOnEqualF) {
+    AStar astar;
+    astar.setTieBreak(AStar::TieBreak::kDeeperFirst);
+    ASSERT_TRUE(astar.initMap(8, 1));
+    ASSERT_TRUE(astar.OpenNote(AStarPoint(0, 0), 5, 1, 0));
+    ASSERT_TRUE(astar.OpenNote(AStarPoint(1, 0), 5, 3, 0));
+    EXPECT_EQ(astar.GetIndex(1), 1);
+    ASSERT_TRUE(astar.OpenNote(AStarPoint(2, 0), 4, 0, 0));
+    EXPECT_EQ(astar.GetIndex(2), 1);
+    // Below the top, the larger g of equal f comes out first.
+    ASSERT_TRUE(astar.CloseNote(2));
+    EXPECT_EQ(astar.GetIndex(1), 1);
+    ASSERT_TRUE(astar.CloseNote(1));
+    EXPECT_EQ(astar.GetIndex(0), 1);
 }
 
 // Searches on one finder, with walls changed in between, give what a fresh finder gives.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -99,6 +100,36 @@ TEST_F(PlayerTest, FixedFramesGiveTheSamePictureEveryTime) {
     ASSERT_EQ(runDev(hello, {"--frames", "25", "--fixed-dt", "0.04", "--screenshot", b}), 0)
         << output;
     EXPECT_EQ(pixels(load(a)), pixels(load(b)));
+}
+
+// Headless frames must not pile up in the driver: a long run ends with about the resident
+// memory of a short one (unflushed, every frame added some 0.1 MB).
+TEST_F(PlayerTest, ResidentMemoryStaysFlatOverALongHeadlessRun) {
+    // Under AddressSanitizer freed memory waits in a quarantine of 256 MB, which would read as
+    // growth: the player gets a small one (the option means nothing to other builds).
+    const char* saved = std::getenv("ASAN_OPTIONS");
+    const std::string savedText = saved != nullptr ? saved : "";
+    setenv("ASAN_OPTIONS",
+           (savedText + (savedText.empty() ? "" : ":") + "quarantine_size_mb=1").c_str(), 1);
+    auto peakKb = [this](int frames) {
+        long peak = 0;
+        std::vector<std::string> args{"--dev",    "--headless",           "--data", root + "/data",
+                                      "--frames", std::to_string(frames), hello};
+        EXPECT_EQ(zrtest::runProgram(ZR_PLAYER_EXE, args, root + "/output.txt", output, {}, &peak),
+                  0)
+            << output;
+        return peak;
+    };
+    const long shortRun = peakKb(100);
+    const long longRun = peakKb(2000);
+    if (saved != nullptr) {
+        setenv("ASAN_OPTIONS", savedText.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
+    ASSERT_GT(shortRun, 0);
+    EXPECT_LT(longRun - shortRun, 16 * 1024)
+        << "short " << shortRun << " KB, long " << longRun << " KB";
 }
 
 TEST_F(PlayerTest, ABrokenMainFailsTheRun) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "support/TestFiles.h"
@@ -12,7 +13,10 @@ namespace zrtest {
 
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& log, std::string& output,
-               const std::vector<std::string>& extraEnv) {
+               const std::vector<std::string>& extraEnv, long* peakResidentKb) {
+    if (peakResidentKb != nullptr) {
+        *peakResidentKb = 0;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -42,7 +46,10 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
         return -1;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) == pid && peakResidentKb != nullptr) {
+        *peakResidentKb = usage.ru_maxrss;
+    }
     output = readFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
