@@ -16,6 +16,7 @@
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineLog.h"
 #include "movieclip/DS_DictionaryKeyIndex_private.h"
+#include "movieclip/DS_DictionaryPair_private.h"
 #include "movieclip/PlistNumber_private.h"
 
 namespace {
@@ -376,6 +377,20 @@ bool DS_Dictionary::stepIntoSubDictWithKey(const char* key) {
     dropIndexesAbove(dictStack.size());
     dictStack.push_back(dict);
     return true;
+}
+
+void DS_Dictionary::forEachPairCall(void (*call)(void* context, const Pair& pair),
+                                    void* context) const {
+    for (pugi::xml_node n = current().first_child(); n; n = n.next_sibling()) {
+        const char* name = n.name();
+        if (name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && name[3] == '\0') {
+            pugi::xml_node value = n.next_sibling();
+            while (value && value.type() != pugi::node_element) {
+                value = value.next_sibling();
+            }
+            call(context, Pair{n, value});
+        }
+    }
 }
 
 bool DS_Dictionary::stepIntoSubDict(const Pair& pair) {

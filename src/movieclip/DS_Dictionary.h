@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/EngineGeometry.h"
@@ -52,28 +53,18 @@ class DS_Dictionary {
     int getIndexOfKey(const char* key);
     /// Position of the first key that `key` sorts before (alphanumerically), or -1.
     int getIndexOfKeyWithClosestAlphaNumericalMatch(const char* key);
-    /// One <key> of the current dictionary and the element after it, its value (null when the
-    /// key is the last element; it may itself be a <key>).
-    struct Pair {
-        pugi::xml_node key;
-        pugi::xml_node value;
-        const char* keyText() const { return key.child_value(); }
-    };
+    /// One <key> of the current dictionary and its value element; defined for the readers
+    /// that use it in movieclip/DS_DictionaryPair_private.h.
+    struct Pair;
     /// Calls visit(pair) for every <key> of the current dictionary in document order, without
     /// building the key index: one pass for a reader that takes most keys of a dictionary.
     template <typename Visit>
     void forEachPair(Visit&& visit) const {
-        for (pugi::xml_node n = current().first_child(); n; n = n.next_sibling()) {
-            const char* name = n.name();
-            if (name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && name[3] == '\0') {
-                pugi::xml_node value = n.next_sibling();
-                while (value && value.type() != pugi::node_element) {
-                    value = value.next_sibling();
-                }
-                visit(Pair{n, value});
-            }
-        }
+        using Fn = std::remove_reference_t<Visit>;
+        forEachPairCall([](void* fn, const Pair& pair) { (*static_cast<Fn*>(fn))(pair); },
+                        const_cast<void*>(static_cast<const void*>(&visit)));
     }
+    void forEachPairCall(void (*call)(void* context, const Pair& pair), void* context) const;
     /// Makes the value of a pair of the current dictionary current when it is a dictionary;
     /// false, unchanged, otherwise.
     bool stepIntoSubDict(const Pair& pair);

@@ -6,6 +6,7 @@
 
 #include "engine/EngineGeometry.h"
 #include "movieclip/DS_Dictionary.h"
+#include "movieclip/DS_DictionaryPair_private.h"
 #include "movieclip/ZrSymbolKeys_private.h"
 
 namespace velk {
