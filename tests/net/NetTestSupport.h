@@ -48,7 +48,7 @@ inline std::string hexOf(const unsigned char* data, size_t length) {
     return out;
 }
 
-/// The game server process of this test program.
+/// A local test server process of this test program (tests/servers/<name>/server.js).
 class GameServer {
   public:
     static GameServer& shared() {
@@ -60,6 +60,13 @@ class GameServer {
     /// Started on first use like the first one; stopped at the end of the program.
     static GameServer& tls(const std::string& certFile, const std::string& keyFile) {
         static GameServer server({"ZR_TLS_CERT=" + certFile, "ZR_TLS_KEY=" + keyFile}, "https");
+        return server;
+    }
+
+    /// The hostile server (tests/servers/hostile): replies that never end, decompress into
+    /// gigabytes or drip. Started on first use; stopped at the end of the program.
+    static GameServer& hostile() {
+        static GameServer server({}, "http", "hostile");
         return server;
     }
 
@@ -117,7 +124,7 @@ class GameServer {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::string script = std::string(ZR_TEST_SOURCE_DIR) + "/servers/game/server.js";
+        std::string script = std::string(ZR_TEST_SOURCE_DIR) + "/servers/" + name_ + "/server.js";
         char node[] = "node";
         std::vector<char*> argv = {node, script.data(), nullptr};
         int rc = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), envp.data());
@@ -149,12 +156,13 @@ class GameServer {
     }
 
     GameServer() = default;
-    GameServer(std::vector<std::string> extraEnv, std::string scheme)
-        : extraEnv_(std::move(extraEnv)), scheme_(std::move(scheme)) {}
+    GameServer(std::vector<std::string> extraEnv, std::string scheme, std::string name = "game")
+        : extraEnv_(std::move(extraEnv)), scheme_(std::move(scheme)), name_(std::move(name)) {}
     ~GameServer() { stop(); }
 
     std::vector<std::string> extraEnv_;
     std::string scheme_ = "http";
+    std::string name_ = "game";
     pid_t pid_ = -1;
     int stdinFd_ = -1;
     int port_ = 0;
