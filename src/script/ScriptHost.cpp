@@ -19,6 +19,7 @@
 #include "script/LuaBoundary_private.h"
 #include "script/LuaSqlite3.h"
 #include "script/ScriptBinding.h"
+#include "script/ScriptReferences_private.h"
 #include "script/ZrLuaHandles.h"
 
 extern "C" int luaopen_cjson(lua_State* L);
@@ -253,6 +254,8 @@ lua_State* ScriptHost::getLuaState() {
 }
 
 void ScriptHost::removeObjectByID(unsigned int recordId) {
+    // The record id is the object's unique id.
+    forgetScriptReferences(recordId);
     if (state_ != nullptr) {
         removeObjectRecord(state_, recordId);
     }
