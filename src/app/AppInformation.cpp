@@ -571,6 +571,16 @@ std::string AppInformation::getRealFileName(const std::string& name, const std::
         sqlite3_reset(reslib_query_);
         sqlite3_clear_bindings(reslib_query_);
     }
+    // A row must not lead out of the folder it names: treat it as missing.
+    if (!url.empty() && !velk::staysInsideFolder(url)) {
+        log(4, "resource library: [%s] %s: url leaves the resource folder, refused", name.c_str(),
+            url.c_str());
+        engine::engineLog(
+            "AppInformation: resource library: %s: url %s leaves the resource "
+            "folder, refused",
+            name.c_str(), url.c_str());
+        url.clear();
+    }
     if (url.empty()) {
         log(4, "failed to get real filename [%s]", name.c_str());
         if (getValue("disable_asset_alert") != "true") {

@@ -193,6 +193,30 @@ void strSplit(const std::string& text, const std::string& separators,
     }
 }
 
+bool staysInsideFolder(const std::string& relative) {
+    if (relative.empty() || relative[0] == '/') {
+        return false;
+    }
+    int depth = 0;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) {
+            end = relative.size();
+        }
+        const std::string step = relative.substr(start, end - start);
+        if (step == "..") {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (!step.empty() && step != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace velk
 
 int CreateFolderAndCopyFile(const char* source, const char* destination) {
