@@ -351,12 +351,22 @@ int AppInformation::init(int initMode) {
         std::string source = readonlyPath + kReslibRelativePath;
         // The old copy's statement and handle must not outlive the file they read.
         closeReslib();
-        CreateFolderAndCopyFile(source.c_str(), reslibFilename.c_str());
+        bool copied = CreateFolderAndCopyFile(source.c_str(), reslibFilename.c_str()) == 0;
         log(1, "copy reslib\nsrc: %s\ndest: %s", source.c_str(), reslibFilename.c_str());
         execute_sqlite3(setting_db_,
                         "CREATE TABLE if not exists app_setting (name varchar(64) primary "
                         "key,value varchar(128))");
-        setAppSetting("BundleVersion", bundle);
+        // Without the new library the bundle is not installed yet: the next start copies
+        // again.
+        if (copied) {
+            setAppSetting("BundleVersion", bundle);
+        } else {
+            log(4, "copy reslib failed: %s", source.c_str());
+            engine::engineLog(
+                "AppInformation: resource library %s: copy to %s failed, retried "
+                "at the next start",
+                source.c_str(), reslibFilename.c_str());
+        }
         setAppSetting("version", app);
         if (app_platform == "appstore") {
             std::string pid = getPersistentSetting("pid");

@@ -198,6 +198,34 @@ TEST_F(InitTest, NewBundleVersionIsAnUpgradeAndCopiesAgain) {
     EXPECT_EQ(app->getRealFileName("img/a.png", "asset"), data + "release/new/a.png");
 }
 
+// An upgrade whose library copy fails keeps the old library whole and is not recorded as
+// installed: the next start copies again.
+TEST_F(InitTest, FailedLibraryCopyIsRetriedAtTheNextStart) {
+    ASSERT_EQ(start(), 0);
+    const std::string old = readFile(dataReslib());
+    std::filesystem::remove(packageReslib());
+
+    testing::internal::CaptureStderr();
+    start("225");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("copy to " + dataReslib() + " failed, retried at the next start"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(info()->getAppSetting("BundleVersion"), "224");
+    EXPECT_EQ(readFile(dataReslib()), old);
+    // No temporary file of the copy is left beside the library.
+    const std::string folder = std::filesystem::path(dataReslib()).parent_path().string();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    makeReslib(packageReslib(), "225", {{"asset", "img/a.png", "new/a.png", 1}});
+    ASSERT_EQ(start("225"), 0);
+    EXPECT_TRUE(info()->is_first_run_after_upgrade);
+    EXPECT_EQ(readFile(dataReslib()), readFile(packageReslib()));
+    EXPECT_EQ(info()->getAppSetting("BundleVersion"), "225");
+}
+
 TEST_F(InitTest, StoredDevVersionForcesDevelopmentMode) {
     ASSERT_EQ(start(), 0);
     for (const char* stored : {"dev", ""}) {
