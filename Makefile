@@ -33,9 +33,13 @@ tsan: setup
 	@cmake --build build-tsan -j $(JOBS) --target net_tests socket_tests
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L net
 
-# The libFuzzer targets (clang, with the sanitizers), each for a bounded time.
+# The libFuzzer targets (clang, with the sanitizers), each for a bounded time: FUZZ_TIME
+# seconds per target, FUZZ_JOBS targets (and compile jobs) at once; both also from the
+# environment.
+FUZZ_TIME ?= 30
+FUZZ_JOBS ?= $(JOBS)
 fuzz: setup
-	@FUZZ_JOBS=$(JOBS) scripts/fuzz build-fuzz
+	@FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_TIME=$(FUZZ_TIME) scripts/fuzz build-fuzz
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

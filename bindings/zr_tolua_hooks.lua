@@ -150,12 +150,54 @@ local function collect_by_release(text)
                         '%1\tzrCollectObject(self);'))
 end
 
+-- An object a script makes with new (not new_local) starts with one reference that is the
+-- script's own: it may give that one back with release.
+local function note_script_created(text)
+    return (string.gsub(text, 'static int ([%w_]+)%(lua_State%* tolua_S%)\n(%b{})',
+        function(name, body)
+            if not string.find(name, '_new%d%d$') then
+                return nil
+            end
+            body = string.gsub(body, '(\n(%s*)[%w_:]+%* tolua_ret = [^\n]-Mtolua_new%b();)',
+                               '%1\n%2zrBindNoteScriptCreated(tolua_ret);')
+            return 'static int ' .. name .. '(lua_State* tolua_S)\n' .. body
+        end))
+end
+
+-- tolua.cast checks every cast down the class tree against the object's run-time type: one
+-- check for each bound class and each of its bound bases.
+local function cast_checks(text)
+    local bases = {}
+    local classes = {}
+    for name, base in string.gmatch(text, 'tolua_cclass%(tolua_S,"[^"]*","([^"]*)","([^"]*)"') do
+        if bases[name] == nil then
+            classes[#classes + 1] = name
+        end
+        bases[name] = base
+    end
+    table.sort(classes)
+    local out = { '\nvoid zrBindingRegisterCastChecks()\n{\n' }
+    for _, class in ipairs(classes) do
+        local base = bases[class]
+        local seen = {}
+        while base ~= nil and base ~= '' and bases[base] ~= nil and not seen[base] do
+            seen[base] = true
+            out[#out + 1] = ' zrRegisterCastCheck("' .. base .. '","' .. class ..
+                            '",zrCastCheckOf<' .. base .. ',' .. class .. '>());\n'
+            base = bases[base]
+        end
+    end
+    out[#out + 1] = '}\n'
+    return text .. table.concat(out)
+end
+
 local previous_post_output_hook = post_output_hook
 function post_output_hook(package)
     if previous_post_output_hook then
         previous_post_output_hook(package)
     end
-    local text = collect_by_release(check_setter_values(keep_self_checks(table.concat(chunks))))
+    local text = check_setter_values(keep_self_checks(table.concat(chunks)))
+    text = cast_checks(note_script_created(collect_by_release(text)))
     chunks = {}
     real_write(text)
 end

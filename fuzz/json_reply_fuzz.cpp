@@ -55,7 +55,7 @@ void checkReply(const JsonCommunicationTask& task, int received) {
     if (task.getAnnouncedLength() > 0) {
         long long bound = std::min<long long>(
             {static_cast<long long>(task.getAnnouncedLength()),
-             static_cast<long long>(JsonCommunicationTask::kMaxInflatedLength),
+             static_cast<long long>(JsonCommunicationTask::maxReplyBytes()),
              static_cast<long long>(received) * JsonCommunicationTask::kMaxInflateRatio});
         zrfuzz::check(length <= bound, "an inflated reply stays inside its bound");
     }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "app/AESCrypt.h"
 #include "app/BuildConfig.h"
@@ -87,6 +88,80 @@ void pinDurability(sqlite3* db) {
         }
         sqlite3_free(error);
     }
+}
+
+// SQLite's verdict on a file that is no sound database, as opposed to one it cannot reach
+// for the moment (busy, out of memory, unreadable).
+bool isDamaged(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+bool failsIntegrityCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    bool damaged = isDamaged(rc);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        damaged = rc == SQLITE_ROW ? std::strcmp(columnText(stmt, 0), "ok") != 0 : isDamaged(rc);
+    }
+    sqlite3_finalize(stmt);
+    return damaged;
+}
+
+// Moves a damaged database and its journal files to "<path>.corrupt-<time>[.n]", where
+// support can still read them. The kept name, or "" when the file cannot be moved.
+std::string moveAside(const std::string& path) {
+    std::string kept =
+        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 1; ::access(kept.c_str(), F_OK) == 0 && n < 100; ++n) {
+        kept = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) +
+               "." + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        return "";
+    }
+    // A hot journal left beside the new file would be rolled into it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::string from = path + suffix;
+        if (::access(from.c_str(), F_OK) == 0 &&
+            std::rename(from.c_str(), (kept + suffix).c_str()) != 0) {
+            std::remove(from.c_str());
+        }
+    }
+    return kept;
+}
+
+// Opens the settings database. One that is damaged (not a database, failing its integrity
+// check) is moved aside and a fresh one created in its place: the game then starts as on its
+// first run instead of failing every start. Null when no database can be opened; *kept names
+// the damaged file's new name, "" when none was moved.
+sqlite3* openSettingDatabase(const std::string& path, std::string* kept) {
+    kept->clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        createPrivateFile(path);
+        sqlite3* db = nullptr;
+        int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        bool damaged = rc == SQLITE_OK ? failsIntegrityCheck(db) : isDamaged(rc);
+        if (rc == SQLITE_OK && !damaged) {
+            pinDurability(db);
+            return db;
+        }
+        sqlite3_close(db);
+        if (!damaged || attempt > 0) {
+            return nullptr;
+        }
+        *kept = moveAside(path);
+        engine::engineLog("AppInformation: setting database %s: damaged, %s", path.c_str(),
+                          kept->empty()
+                              ? "and cannot be moved aside"
+                              : ("moved to " + *kept + ", a fresh one replaces it").c_str());
+        if (kept->empty()) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -251,15 +326,17 @@ int AppInformation::init(int initMode) {
         sqlite3_close(setting_db_);
         setting_db_ = nullptr;
     }
-    createPrivateFile(settingFilename);
-    if (sqlite3_open_v2(settingFilename.c_str(), &setting_db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    std::string damaged;
+    setting_db_ = openSettingDatabase(settingFilename, &damaged);
+    if (setting_db_ == nullptr) {
         engine::EngineMessageBox::show("Can't open setting database!", "ERROR");
-        sqlite3_close(setting_db_);
-        setting_db_ = nullptr;
         return -1;
     }
-    pinDurability(setting_db_);
+    if (!damaged.empty()) {
+        log(4, "setting database was damaged, kept as %s; starting as a first run",
+            damaged.c_str());
+        is_first_run_after_install = true;
+    }
     log(1, "setting database: %s", settingFilename.c_str());
 
     std::string stored = getAppSetting("BundleVersion");
@@ -274,12 +351,22 @@ int AppInformation::init(int initMode) {
         std::string source = readonlyPath + kReslibRelativePath;
         // The old copy's statement and handle must not outlive the file they read.
         closeReslib();
-        CreateFolderAndCopyFile(source.c_str(), reslibFilename.c_str());
+        bool copied = CreateFolderAndCopyFile(source.c_str(), reslibFilename.c_str()) == 0;
         log(1, "copy reslib\nsrc: %s\ndest: %s", source.c_str(), reslibFilename.c_str());
         execute_sqlite3(setting_db_,
                         "CREATE TABLE if not exists app_setting (name varchar(64) primary "
                         "key,value varchar(128))");
-        setAppSetting("BundleVersion", bundle);
+        // Without the new library the bundle is not installed yet: the next start copies
+        // again.
+        if (copied) {
+            setAppSetting("BundleVersion", bundle);
+        } else {
+            log(4, "copy reslib failed: %s", source.c_str());
+            engine::engineLog(
+                "AppInformation: resource library %s: copy to %s failed, retried "
+                "at the next start",
+                source.c_str(), reslibFilename.c_str());
+        }
         setAppSetting("version", app);
         if (app_platform == "appstore") {
             std::string pid = getPersistentSetting("pid");
@@ -493,6 +580,16 @@ std::string AppInformation::getRealFileName(const std::string& name, const std::
         }
         sqlite3_reset(reslib_query_);
         sqlite3_clear_bindings(reslib_query_);
+    }
+    // A row must not lead out of the folder it names: treat it as missing.
+    if (!url.empty() && !velk::staysInsideFolder(url)) {
+        log(4, "resource library: [%s] %s: url leaves the resource folder, refused", name.c_str(),
+            url.c_str());
+        engine::engineLog(
+            "AppInformation: resource library: %s: url %s leaves the resource "
+            "folder, refused",
+            name.c_str(), url.c_str());
+        url.clear();
     }
     if (url.empty()) {
         log(4, "failed to get real filename [%s]", name.c_str());

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/AppInformation.h"
@@ -168,13 +169,30 @@ int ZrFileUtils::copyFile(const char* source, const char* destination, int overw
     if (!engine::EngineFileUtils::sharedFileUtils()->getFileData(source, data)) {
         return -1;
     }
-    std::FILE* out = std::fopen(destination, "wb");
-    if (out == nullptr) {
+    // Written beside the destination, synced, then renamed over it: a failed or cut-off copy
+    // leaves the old destination (or none), never a part of the new one.
+    std::string temporary = std::string(destination) + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
         return -1;
     }
-    bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-    written = std::fclose(out) == 0 && written;
-    return written ? 0 : -1;
+    ::fchmod(fd, 0644);
+    bool written = true;
+    for (size_t done = 0; written && done < data.size();) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? static_cast<size_t>(n) : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), destination) != 0) {
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 const char* ZrFileUtils::getActualFullPathFromRelativePath(const char* name) {
@@ -191,6 +209,30 @@ void strSplit(const std::string& text, const std::string& separators,
         out.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
         pos = end == std::string::npos ? end : text.find_first_not_of(separators, end);
     }
+}
+
+bool staysInsideFolder(const std::string& relative) {
+    if (relative.empty() || relative[0] == '/') {
+        return false;
+    }
+    int depth = 0;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) {
+            end = relative.size();
+        }
+        const std::string step = relative.substr(start, end - start);
+        if (step == "..") {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (!step.empty() && step != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace velk

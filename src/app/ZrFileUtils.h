@@ -37,6 +37,10 @@ class ZrFileUtils {
 void strSplit(const std::string& text, const std::string& separators,
               std::vector<std::string>& out);
 
+/// Whether a relative path, joined to a folder, names something inside that folder: not
+/// empty, not absolute, and no ".." step leads above the folder at any point.
+bool staysInsideFolder(const std::string& relative);
+
 }  // namespace velk
 
 /// Creates the folder part of destination (before its last "/"), then copies with overwrite.

@@ -1,5 +1,6 @@
 #include "engine/EngineBMFontConfiguration.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +16,24 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+// No real font has a glyph, advance, offset, kerning or line taller or wider than this;
+// larger values only come from broken or hostile files.
+constexpr int kMaxMetric = 1 << 16;
+// Pen positions saturate here, far inside int, so that a long text of wide glyphs cannot
+// overflow the sums taken with them.
+constexpr long long kMaxPen = 1LL << 28;
+
+bool isSaneMetric(int v) {
+    return v >= -kMaxMetric && v <= kMaxMetric;
+}
+
+int clampPen(long long v) {
+    return static_cast<int>(std::max(-kMaxPen, std::min(v, kMaxPen)));
+}
+
+int clampToInt(long long v) {
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(v, INT_MAX)));
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -207,6 +226,11 @@ bool EngineBMFontConfiguration::initWithText(const std::string& text, const std:
         engineLog("EngineBMFontConfiguration: %s: no common line with a positive lineHeight", name);
         return false;
     }
+    if (lineHeight_ > kMaxMetric || !isSaneMetric(base_)) {
+        engineLog("EngineBMFontConfiguration: %s: absurd lineHeight %d or base %d", name,
+                  lineHeight_, base_);
+        return false;
+    }
     if (pages_.empty()) {
         engineLog("EngineBMFontConfiguration: %s: no page", name);
         return false;
@@ -256,7 +280,9 @@ bool EngineBMFontConfiguration::parseLine(const std::string& line, int& badChars
                   f.integer("xoffset", c.xOffset) && f.integer("yoffset", c.yOffset) &&
                   f.integer("xadvance", c.xAdvance) && f.integer("page", page);
         if (!ok || id < 0 || static_cast<uint32_t>(id) > kMaxCodePoint || x < 0 || y < 0 || w < 0 ||
-            h < 0 || page < 0) {
+            h < 0 || page < 0 || x > kMaxMetric || y > kMaxMetric || w > kMaxMetric ||
+            h > kMaxMetric || !isSaneMetric(c.xOffset) || !isSaneMetric(c.yOffset) ||
+            !isSaneMetric(c.xAdvance)) {
             ++badChars;
             return true;
         }
@@ -270,7 +296,7 @@ bool EngineBMFontConfiguration::parseLine(const std::string& line, int& badChars
     if (f.tag == "kerning") {
         int first = -1, second = -1, amount = 0;
         if (f.integer("first", first) && f.integer("second", second) &&
-            f.integer("amount", amount) && first >= 0 && second >= 0) {
+            f.integer("amount", amount) && first >= 0 && second >= 0 && isSaneMetric(amount)) {
             kerning_[kerningKey(static_cast<uint32_t>(first), static_cast<uint32_t>(second))] =
                 amount;
         }
@@ -315,11 +341,13 @@ void EngineBMFontConfiguration::layoutString(const std::string& text, float line
         EngineLinePen next = pen;
         const EngineBMFontChar* g = getChar(cp);
         int kern = pen.prev != 0 ? getKerning(pen.prev - 1, cp) : 0;
+        // Each term is at most kMaxMetric and the pen at most kMaxPen: no sum overflows.
         if (g->rect.size.width > 0) {
             next.ink =
-                std::max(pen.ink, pen.x + kern + g->xOffset + static_cast<int>(g->rect.size.width));
+                std::max(pen.ink, clampPen(static_cast<long long>(pen.x) + kern + g->xOffset +
+                                           static_cast<int>(g->rect.size.width)));
         }
-        next.x = pen.x + kern + g->xAdvance;
+        next.x = clampPen(static_cast<long long>(pen.x) + kern + g->xAdvance);
         next.prev = cp + 1;
         return next;
     };
@@ -339,11 +367,13 @@ void EngineBMFontConfiguration::layoutString(const std::string& text, float line
     if (limit > 0) {
         out.width = limit;
     }
-    out.height = static_cast<int>(lines.size()) * lineHeight_;
+    out.height = clampToInt(static_cast<long long>(lines.size()) * lineHeight_);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const EngineBrokenLine& line = lines[k];
-        const int free = out.width - line.width;
-        const int x0 = alignment == kAlignLeft ? 0 : alignment == kAlignRight ? free : free / 2;
+        const long long free = static_cast<long long>(out.width) - line.width;
+        const long long x0 = alignment == kAlignLeft    ? 0
+                             : alignment == kAlignRight ? free
+                                                        : free / 2;
         EngineLinePen pen;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const uint32_t cp = cps[i];
@@ -353,7 +383,7 @@ void EngineBMFontConfiguration::layoutString(const std::string& text, float line
                 Placement p;
                 p.glyph = g;
                 p.x = static_cast<float>(x0 + pen.x + kern + g->xOffset);
-                p.y = static_cast<float>(static_cast<int>(k) * lineHeight_ + g->yOffset);
+                p.y = static_cast<float>(static_cast<long long>(k) * lineHeight_ + g->yOffset);
                 p.line = static_cast<int>(k);
                 out.glyphs.push_back(p);
             }

@@ -28,7 +28,9 @@ struct EngineBMFontChar {
 /// "kerning" (first, second, amount); "chars" and "kernings" only give counts and are not
 /// needed. Page files are named relative to the .fnt file's folder. A file without a common
 /// line, with a line height that is not positive, or without a page is refused; char lines
-/// with impossible values are skipped (one log line tells how many).
+/// with impossible values are skipped (one log line tells how many). Metrics beyond 65536
+/// pixels are impossible: such a line height refuses the font, such a glyph or kerning pair
+/// is skipped.
 class EngineBMFontConfiguration : public EngineObject {
   public:
     enum Alignment { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2 };

@@ -7,6 +7,7 @@
 #include "engine/EngineAction.h"
 #include "engine/EngineActionManager.h"
 #include "engine/EngineDirector.h"
+#include "engine/EngineLog.h"
 #include "engine/EngineScheduler.h"
 
 namespace engine {
@@ -59,8 +60,16 @@ void EngineNode::addChild(EngineNode* child, int zOrder) {
 }
 
 void EngineNode::addChild(EngineNode* child, int zOrder, int tag) {
-    if (child == nullptr || child == this || child->parent_ != nullptr) {
+    if (child == nullptr || child->parent_ != nullptr) {
         return;  // a node has one parent; adding it twice would corrupt both trees
+    }
+    // A node under itself would make the tree a cycle that every walk follows forever.
+    for (const EngineNode* up = this; up != nullptr; up = up->parent_) {
+        if (up == child) {
+            engineLog("EngineNode: addChild: node %u refused under %u: it is %s", child->uniqueId,
+                      uniqueId, child == this ? "the node itself" : "an ancestor of the parent");
+            return;
+        }
     }
     insertChild(child, zOrder);
     child->tag_ = tag;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/EngineLog.h"
+
 std::atomic<int> CommunicationTask::m_total_id{0};
 
 CommunicationTask::CommunicationTask(const char* url)
@@ -43,7 +45,17 @@ bool CommunicationTask::prepare() {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error_buffer);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+    m_has_deadline = m_timeout > 0;
+    m_deadline_passed = false;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeout);
     return true;
+}
+
+bool CommunicationTask::deadlinePassed() {
+    if (!m_deadline_passed && m_has_deadline && std::chrono::steady_clock::now() >= m_deadline) {
+        m_deadline_passed = true;
+    }
+    return m_deadline_passed;
 }
 
 namespace {
@@ -89,10 +101,11 @@ CURLcode driveTransfer(CURLM* multi, CURL* curl, const std::atomic<bool>* stop) 
     return code;
 }
 
-// Without a multi handle nothing can wake the transfer: libcurl's progress callback, called
-// at least once a second, ends it.
-int abortWhenStopped(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+// libcurl's progress callback, called at least once a second: ends a transfer past its
+// deadline, and without a multi handle (which the stop request wakes) a stopped worker's.
+int abortWhenStoppedOrLate(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* task = static_cast<CommunicationTask*>(data);
+    return (task->stopRequested() || task->deadlinePassed()) ? 1 : 0;
 }
 
 }  // namespace
@@ -100,19 +113,27 @@ int abortWhenStopped(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 int CommunicationTask::perform() {
     CURL* curl = static_cast<CURL*>(m_curl);
     CURLcode code;
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStoppedOrLate);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (m_multi != nullptr) {
         code = driveTransfer(static_cast<CURLM*>(m_multi), curl, m_stop);
     } else {
-        if (m_stop != nullptr) {
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopped);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_stop);
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        }
         code = curl_easy_perform(curl);
     }
     abandon();
-    if (code == CURLE_ABORTED_BY_CALLBACK && m_stop != nullptr && m_stop->load()) {
+    if (code == CURLE_ABORTED_BY_CALLBACK && stopRequested()) {
         std::snprintf(m_error_buffer, kErrorBufferSize, "%s", kStoppedMessage);
+    } else if (m_deadline_passed &&
+               (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR)) {
+        // Ended by the deadline from a callback: the time-out it stands for.
+        code = CURLE_OPERATION_TIMEDOUT;
+        std::snprintf(m_error_buffer, kErrorBufferSize,
+                      "Operation timed out: no reply within the task's %d ms", m_timeout);
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        engine::engineLog("net: task %d: %s: no whole reply within %d ms, transfer ended", m_id,
+                          m_url, m_timeout);
     }
     // libcurl accepts a reply whose connection closed inside the header block; that reply
     // is cut off, not complete.

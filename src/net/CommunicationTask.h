@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 
 /// One HTTP request with everything a worker needs to run it (see CommunicationManager).
@@ -53,6 +54,13 @@ class CommunicationTask {
         m_multi = multi;
         m_stop = stop;
     }
+    /// True once the worker running the task has been asked to stop.
+    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
+
+    /// True once the transfer has run past its time-out, counted from prepare(); the transfer
+    /// then ends as timed out, whether or not libcurl's own timer has fired (a socket that
+    /// never runs dry may keep it from doing so). Worker thread.
+    bool deadlinePassed();
 
     /// Set by the manager (GL thread) once it has collected the task from its worker.
     bool isCollected() const { return m_collected; }
@@ -89,6 +97,9 @@ class CommunicationTask {
     bool m_collected = false;
     bool m_watch_headers = false;
     bool m_headers_complete = false;
+    bool m_has_deadline = false;
+    bool m_deadline_passed = false;
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
 /// libcurl body callback: hands size * count bytes to the task's write_data.

@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include "engine/EngineLog.h"
 
@@ -15,6 +19,52 @@ namespace {
 int nextRandom() {
     thread_local std::mt19937 generator{std::random_device{}()};
     return static_cast<int>(generator() & 0x7fffffffu);
+}
+
+// Temporary files of this process's running downloads: never taken for stale ones.
+std::mutex& liveMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+std::set<std::string>& liveTemporaries() {
+    static auto* names = new std::set<std::string>();
+    return *names;
+}
+
+// Whether name is "<base>.<digits>", the form of a download's temporary file.
+bool isTemporaryOf(const std::string& name, const std::string& base) {
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.') {
+        return false;
+    }
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the temporary files an earlier, killed download of the same destination left.
+void removeStaleTemporaries(const std::string& path) {
+    size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(liveMutex());
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const std::string full = slash == std::string::npos ? name : folder + name;
+        if (isTemporaryOf(name, base) && liveTemporaries().count(full) == 0 &&
+            std::remove(full.c_str()) == 0) {
+            engine::engineLog("net: download %s: stale temporary file %s removed", path.c_str(),
+                              full.c_str());
+        }
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -48,6 +98,8 @@ bool FileCommunicationTask::openTemporaryFile(std::string& name) {
             ::unlink(name.c_str());
             return false;
         }
+        std::lock_guard<std::mutex> lock(liveMutex());
+        liveTemporaries().insert(name);
         return true;
     }
     return false;
@@ -61,6 +113,7 @@ int FileCommunicationTask::begin() {
     if (!prepare()) {
         return m_status;
     }
+    removeStaleTemporaries(m_path);
     std::string temporary;
     if (!openTemporaryFile(temporary)) {
         abandon();
@@ -73,8 +126,11 @@ int FileCommunicationTask::begin() {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     watchHeaders();
     perform();
-    // A file that cannot be completed on disk is as lost as a failed transfer.
-    bool written = std::fclose(m_file) == 0;
+    // A file that cannot be completed on disk is as lost as a failed transfer. It reaches the
+    // disk before it replaces the destination, so that a power cut leaves the old file or the
+    // new one, never an empty one under the destination's name.
+    bool written = std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
+    written = std::fclose(m_file) == 0 && written;
     m_file = nullptr;
     if (m_status == kStatusDone && !written) {
         engine::engineLog("net: task %d: %s: could not be written", m_id, temporary.c_str());
@@ -87,6 +143,8 @@ int FileCommunicationTask::begin() {
     if (m_status != kStatusDone) {
         std::remove(temporary.c_str());
     }
+    std::lock_guard<std::mutex> lock(liveMutex());
+    liveTemporaries().erase(temporary);
     return m_status;
 }
 

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AppInformation.h"
+#include "app/BuildConfig.h"
 #include "app/PlatformTool.h"
 #include "engine/EngineLog.h"
 
@@ -48,7 +51,35 @@ bool appendHeader(curl_slist** list, const std::string& line) {
     return true;
 }
 
+int configuredMaxReplyBytes() {
+    static const int configured = [] {
+        std::vector<long long> values;
+        const char* key = "http_json_reply_max_bytes";
+        if (!BuildConfig::shared().has(key)) {
+            return static_cast<int>(JsonCommunicationTask::kDefaultMaxReplyBytes);
+        }
+        if (!BuildConfig::shared().getIntList(key, 1, INT_MAX - 1, values) || values.size() != 1) {
+            engine::engineLog("net: %s: not a byte count in 1..%d, %d used", key, INT_MAX - 1,
+                              JsonCommunicationTask::kDefaultMaxReplyBytes);
+            return static_cast<int>(JsonCommunicationTask::kDefaultMaxReplyBytes);
+        }
+        return static_cast<int>(values[0]);
+    }();
+    return configured;
+}
+
+// libcurl counts received bytes after it has decoded the read that brought them (a chunked
+// body's read, for one): the count may lag by up to one read buffer.
+const long long kReceivedLag = CURL_MAX_WRITE_SIZE;
+
 }  // namespace
+
+std::atomic<int> JsonCommunicationTask::s_max_reply_bytes{0};
+
+int JsonCommunicationTask::maxReplyBytes() {
+    int set = s_max_reply_bytes.load();
+    return set > 0 ? set : configuredMaxReplyBytes();
+}
 
 JsonCommunicationTask::JsonCommunicationTask(const char* body, const char* url, bool encrypt)
     : CommunicationTask(url), m_request_body(nullptr) {
@@ -118,6 +149,9 @@ int JsonCommunicationTask::begin() {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(m_request_body)));
     perform();
     curl_slist_free_all(headers);
+    if (m_reply_refused && m_status == kStatusCurlBase + CURLE_WRITE_ERROR) {
+        std::snprintf(m_error_buffer, kErrorBufferSize, "Reply refused: %s", m_refusal);
+    }
 
     if (m_status == kStatusDone) {
         unwrapResponse();
@@ -134,13 +168,43 @@ void JsonCommunicationTask::unwrapResponse() {
     }
 }
 
+bool JsonCommunicationTask::acceptBody(size_t length) {
+    if (m_reply_refused || deadlinePassed()) {
+        return false;
+    }
+    const long long total = static_cast<long long>(m_response_length) + length;
+    const int limit = maxReplyBytes();
+    if (total > limit) {
+        m_reply_refused = true;
+        m_refusal = "larger than the reply limit";
+        engine::engineLog("net: task %d: %s: reply passed %d bytes, transfer ended", m_id, m_url,
+                          limit);
+        return false;
+    }
+    // libcurl's own Content-Encoding decoding answers to the same ratio as ours.
+    curl_off_t received = 0;
+    if (m_curl != nullptr &&
+        curl_easy_getinfo(static_cast<CURL*>(m_curl), CURLINFO_SIZE_DOWNLOAD_T, &received) ==
+            CURLE_OK &&
+        total > (static_cast<long long>(received) + kReceivedLag) * kMaxInflateRatio) {
+        m_reply_refused = true;
+        m_refusal = "decodes to more than deflate can produce";
+        engine::engineLog("net: task %d: %s: %lld bytes decoded from %lld received, transfer ended",
+                          m_id, m_url, total, static_cast<long long>(received));
+        return false;
+    }
+    return true;
+}
+
 size_t JsonCommunicationTask::write_data(const char* data, size_t length) {
-    size_t total = static_cast<size_t>(m_response_length) + length;
-    if (total >= static_cast<size_t>(INT_MAX)) {
+    if (!acceptBody(length)) {
         return 0;
     }
+    size_t total = static_cast<size_t>(m_response_length) + length;
     if (total + 1 > m_response_capacity) {
-        size_t capacity = std::max(total + 1, m_response_capacity * 2);
+        // Doubling, but never past the limit: a reply at the limit costs no more than it.
+        size_t capacity = std::min(std::max(total + 1, m_response_capacity * 2),
+                                   static_cast<size_t>(maxReplyBytes()) + 1);
         char* grown = static_cast<char*>(std::realloc(m_response, capacity));
         if (grown == nullptr) {
             return 0;
@@ -198,7 +262,7 @@ void JsonCommunicationTask::inflateResponse() {
     // The announced length comes from the server: never allocate more than the received
     // bytes can inflate to, nor more than the fixed cap.
     long long limit = std::min<long long>(
-        {static_cast<long long>(m_uncompressed_length), static_cast<long long>(kMaxInflatedLength),
+        {static_cast<long long>(m_uncompressed_length), static_cast<long long>(maxReplyBytes()),
          static_cast<long long>(m_response_length) * kMaxInflateRatio});
     if (limit < m_uncompressed_length) {
         engine::engineLog("net: task %d: announced length %d not trusted, inflating at most %lld",

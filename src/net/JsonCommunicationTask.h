@@ -7,10 +7,15 @@
 /// base64, announced by "zr-response-enc:"), compressed first, and is unwrapped by begin().
 class JsonCommunicationTask : public CommunicationTask {
   public:
-    /// The largest uncompressed reply that is inflated; more is cut off.
-    static const int kMaxInflatedLength = 64 * 1024 * 1024;
+    /// The largest reply kept when the build configuration sets none
+    /// ("http_json_reply_max_bytes").
+    static const int kDefaultMaxReplyBytes = 64 * 1024 * 1024;
     /// Deflate never expands a byte into more than this many.
     static const int kMaxInflateRatio = 1032;
+
+    /// The largest reply a task keeps, in bytes, as received (after libcurl's own
+    /// Content-Encoding decoding) and as inflated; a larger one fails the task.
+    static int maxReplyBytes();
 
     /// Encrypts the body with the request key when the settings push encrypted bodies
     /// (zr_enc_support and epush) and encrypt is true.
@@ -39,7 +44,15 @@ class JsonCommunicationTask : public CommunicationTask {
     void inflateResponse();
     void replaceResponse(char* buffer, int length);
 
+    /// Refuses a body that grows past the limit, decodes past the inflation ratio, or arrives
+    /// after the deadline; logs why.
+    bool acceptBody(size_t length);
+
+    static std::atomic<int> s_max_reply_bytes;
+
     char* m_request_body;
+    bool m_reply_refused = false;
+    const char* m_refusal = "";
     char* m_response = nullptr;
     int m_uncompressed_length = 0;
     bool m_response_encrypted = false;

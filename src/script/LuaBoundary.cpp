@@ -1,7 +1,9 @@
 #include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
 
+#include <cassert>
 #include <cstdlib>
+#include <string>
 
 #include "app/AppInformation.h"
 #include "engine/EngineLog.h"
@@ -104,7 +106,14 @@ void reportScriptError(lua_State* L, const char* functionName, int line, const c
             lua_pop(L, 1);
         }
     } else {
-        LuaErrorReport::post(info->error_submit_url, LuaErrorReport::formFields(fn, text));
+        int heldBack = 0;
+        if (LuaErrorReport::admit(fn, text, &heldBack)) {
+            std::string message = text;
+            if (heldBack > 0) {
+                message += " [" + std::to_string(heldBack) + " more since the last report]";
+            }
+            LuaErrorReport::post(info->error_submit_url, LuaErrorReport::formFields(fn, message));
+        }
     }
 }
 

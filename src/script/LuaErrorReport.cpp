@@ -4,6 +4,7 @@
 #include "app/ZrAlertView.h"
 #include "net/CommunicationManager.h"
 #include "net/PostCommunicationTask.h"
+#include "script/ErrorReportCoalescer_private.h"
 
 namespace LuaErrorReport {
 
@@ -15,6 +16,10 @@ AlertPresenter& presenter() {
 Poster& poster() {
     static Poster p;
     return p;
+}
+ErrorReportCoalescer& coalescer() {
+    static auto* c = new ErrorReportCoalescer();
+    return *c;
 }
 
 // Nobody polls for the report: the manager deletes it as soon as it has run.
@@ -58,6 +63,7 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& f
 
 void setPoster(Poster p) {
     poster() = std::move(p);
+    coalescer().clear();
 }
 
 void post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -66,6 +72,11 @@ void post(const std::string& url, const std::vector<std::pair<std::string, std::
     } else {
         defaultPost(url, fields);
     }
+}
+
+bool admit(const std::string& functionName, const std::string& message, int* heldBack) {
+    return coalescer().admit(ErrorReportCoalescer::siteOf(functionName, message),
+                             ErrorReportCoalescer::Clock::now(), heldBack);
 }
 
 }  // namespace LuaErrorReport

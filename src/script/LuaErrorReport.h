@@ -23,7 +23,13 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& f
 /// restores the default.
 using Poster = std::function<void(const std::string& url,
                                   const std::vector<std::pair<std::string, std::string>>& fields)>;
+/// A new poster also starts the coalescing afresh.
 void setPoster(Poster poster);
 void post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
+
+/// Whether a script error is posted now: once per error site and minute (see
+/// ErrorReportCoalescer). When it is, *heldBack is the number of the site's errors held back
+/// since its previous report.
+bool admit(const std::string& functionName, const std::string& message, int* heldBack);
 
 }  // namespace LuaErrorReport

@@ -2,18 +2,85 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "app/AESCrypt.h"
 #include "app/ZrJavaHost.h"
+#include "engine/EngineLog.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "script/AppInformationSignature.h"
 #include "script/ScriptBindingGlue_private.h"
 
 TOLUA_API int tolua_ZrBinding_open(lua_State* tolua_S);
 
+namespace {
+
+// Cast checks by (from, to) bound type names.
+std::map<std::pair<std::string, std::string>, ZrCastCheck>& castChecks() {
+    static auto* checks = new std::map<std::pair<std::string, std::string>, ZrCastCheck>();
+    return *checks;
+}
+
+int refuseCast(lua_State* L, const std::string& message) {
+    engine::engineLog("ScriptHost: tolua.cast: %s", message.c_str());
+    lua_pushnil(L);
+    lua_pushstring(L, message.c_str());
+    return 2;
+}
+
+// tolua.cast(object, "Type"), checked against what the object really is: the same type or a
+// base of it as tolua++ knows it, or a derived class the object's run-time type confirms.
+// Any other cast returns nil and the reason.
+int checkedCast(lua_State* L) {
+    const char* to = lua_tostring(L, 2);
+    if (to == nullptr) {
+        return refuseCast(L, "the type to cast to must be a string");
+    }
+    if (!lua_isuserdata(L, 1) || lua_islightuserdata(L, 1)) {
+        return refuseCast(L, std::string("a ") + luaL_typename(L, 1) + " is no bound object");
+    }
+    void* object = tolua_tousertype(L, 1, nullptr);
+    if (object == nullptr) {
+        lua_pushnil(L);  // a dead object casts to nothing
+        return 1;
+    }
+    luaL_getmetatable(L, to);
+    bool known = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!known) {
+        return refuseCast(L, std::string("no bound type '") + to + "'");
+    }
+    const std::string from = tolua_typename(L, 1);
+    lua_pop(L, 1);
+    tolua_Error err;
+    bool ok = tolua_isusertype(L, 1, to, 0, &err) != 0;
+    if (!ok) {
+        auto it = castChecks().find({from, to});
+        ok = it != castChecks().end() && it->second != nullptr && it->second(object);
+    }
+    if (!ok) {
+        return refuseCast(L, "the " + from + " is not a " + to);
+    }
+    tolua_pushusertype(L, object, to);
+    return 1;
+}
+
+}  // namespace
+
+void zrRegisterCastCheck(const char* from, const char* to, ZrCastCheck check) {
+    castChecks()[{from, to}] = check;
+}
+
 void zrOpenScriptBinding(lua_State* L) {
     tolua_ZrBinding_open(L);
+    zrBindingRegisterCastChecks();
+    lua_getglobal(L, "tolua");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, checkedCast);
+        lua_setfield(L, -2, "cast");
+    }
+    lua_pop(L, 1);
 }
 
 // --- Conversions -------------------------------------------------------------------------------
@@ -87,6 +154,16 @@ void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, l
 }
 
 // --- Engine classes ----------------------------------------------------------------------------
+
+void zrBindObjectRetain(EngineObject* self) {
+    scriptRetain(self);
+}
+void zrBindObjectRelease(EngineObject* self, lua_State* L) {
+    scriptRelease(L, self);
+}
+EngineObject* zrBindObjectAutorelease(EngineObject* self, lua_State* L) {
+    return scriptAutorelease(L, self);
+}
 
 EnginePoint zrBindRectGetOrigin(EngineRect* self) {
     return self->origin;

@@ -39,6 +39,7 @@
 #include "engine/EngineTouch.h"
 #include "net/CommunicationManager.h"
 #include "net/PostCommunicationTask.h"
+#include "script/ScriptReferences_private.h"
 #include "script/ZrCalLuaFunc.h"
 #include "script/ZrLuaHandles.h"
 #include "script/ZrLuaIntervalAction.h"
@@ -98,6 +99,38 @@ void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name);
 void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L);
 
 // --- Glue of the engine's classes --------------------------------------------------------------
+/// retain, release and autorelease from scripts: see script/ScriptReferences_private.h.
+void zrBindObjectRetain(EngineObject* self);
+void zrBindObjectRelease(EngineObject* self, lua_State* L);
+EngineObject* zrBindObjectAutorelease(EngineObject* self, lua_State* L);
+/// Called by the binding on every object a script makes with new.
+template <class T>
+void zrBindNoteScriptCreated(T* object) {
+    if constexpr (std::is_base_of_v<EngineObject, T>) {
+        noteScriptCreated(object);
+    }
+}
+
+/// Whether the object at p, seen as a From, is in truth a To (a class derived from From).
+using ZrCastCheck = bool (*)(void* p);
+template <class From, class To>
+bool zrIsA(void* p) {
+    return dynamic_cast<To*>(static_cast<From*>(p)) != nullptr;
+}
+/// The check for a cast from From down to To; null when From has no run-time type to ask.
+template <class From, class To>
+ZrCastCheck zrCastCheckOf() {
+    if constexpr (std::is_polymorphic_v<From>) {
+        return &zrIsA<From, To>;
+    } else {
+        return nullptr;
+    }
+}
+/// Records how to check a cast from one bound type down to another.
+void zrRegisterCastCheck(const char* from, const char* to, ZrCastCheck check);
+/// Generated with the binding: registers the checks of every bound class and its bases.
+void zrBindingRegisterCastChecks();
+
 EnginePoint zrBindRectGetOrigin(EngineRect* self);
 EngineSize zrBindRectGetSize(EngineRect* self);
 void zrBindNodeSetAnchorPoint(EngineNode* self, float x, float y);

@@ -20,6 +20,7 @@
 #include "script/LuaSqlite3.h"
 #include "script/ScriptBinding.h"
 #include "script/ScriptStateCache_private.h"
+#include "script/ScriptReferences_private.h"
 #include "script/ZrLuaHandles.h"
 
 extern "C" int luaopen_cjson(lua_State* L);
@@ -254,6 +255,8 @@ lua_State* ScriptHost::getLuaState() {
 }
 
 void ScriptHost::removeObjectByID(unsigned int recordId) {
+    // The record id is the object's unique id.
+    forgetScriptReferences(recordId);
     if (state_ != nullptr) {
         removeObjectRecord(state_, recordId);
     }

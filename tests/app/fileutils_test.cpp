@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,6 +160,31 @@ TEST_F(FileUtilsTest, CopyFileCases) {
         }
     }
     EXPECT_EQ(ZrFileUtils::copyFile("pkg/data.bin", nullptr, 1), -1);
+}
+
+// A copy that cannot be written whole (here: past the process's file size limit, as on a
+// full disk) leaves the old destination as it was and nothing beside it.
+TEST_F(FileUtilsTest, CopyThatCannotBeWrittenLeavesTheOldDestination) {
+    const std::string folder = root + "/limited";
+    std::filesystem::create_directories(folder);
+    writeFile(root + "/big.bin", std::string(64 * 1024, 'n'));
+    writeFile(folder + "/dest.bin", "old destination");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int rc = ZrFileUtils::copyFile((root + "/big.bin").c_str(), (folder + "/dest.bin").c_str(), 1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(readFile(folder + "/dest.bin"), "old destination");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"dest.bin"});
 }
 
 TEST_F(FileUtilsTest, CreateFolderAndCopyFileOverwrites) {

@@ -91,6 +91,33 @@ TEST_F(ResolverTest, MissingResourcesGiveTheEmptyPathAndTheAlert) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST_F(ResolverTest, RowsThatLeaveTheResourceFolderAreRefused) {
+    AppInformation* app = info();
+    apptest::sqlExec(dataReslib(),
+                     "INSERT INTO version_224 (type, filename, url, isload) VALUES "
+                     "('asset', 'up.png', '../../../etc/passwd', 1),"
+                     "('asset', 'absolute.png', '/etc/passwd', 2),"
+                     "('asset', 'deep.png', 'img/../../secret.png', 0),"
+                     "('asset', 'external.png', '../outside.png', 3),"
+                     "('script', 'up.script', './../script/x.lua', 2),"
+                     "('asset', 'dots.png', 'img/./x/../a.png', 2)");
+    const std::pair<const char*, const char*> refused[] = {
+        {"up.png", "asset"},       {"absolute.png", "asset"}, {"deep.png", "asset"},
+        {"external.png", "asset"}, {"up.script", "script"},
+    };
+    for (const auto& r : refused) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app->getRealFileName(r.first, r.second), "") << r.first;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string(r.first) + ": url "), std::string::npos) << log;
+        EXPECT_NE(log.find("leaves the resource folder, refused"), std::string::npos) << log;
+    }
+    // Refused as a missing resource is: with the alert.
+    EXPECT_EQ(messages.size(), 5u);
+    // Steps that stay inside are fine.
+    EXPECT_EQ(app->getRealFileName("dots.png", "asset"), "release/img/./x/../a.png");
+}
+
 TEST_F(ResolverTest, AbsoluteNamesNeedNoLibrary) {
     AppInformation* app = info();
     app->currentVersion = "no-such-version";

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,6 +198,34 @@ TEST_F(InitTest, NewBundleVersionIsAnUpgradeAndCopiesAgain) {
     EXPECT_EQ(app->getRealFileName("img/a.png", "asset"), data + "release/new/a.png");
 }
 
+// An upgrade whose library copy fails keeps the old library whole and is not recorded as
+// installed: the next start copies again.
+TEST_F(InitTest, FailedLibraryCopyIsRetriedAtTheNextStart) {
+    ASSERT_EQ(start(), 0);
+    const std::string old = readFile(dataReslib());
+    std::filesystem::remove(packageReslib());
+
+    testing::internal::CaptureStderr();
+    start("225");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("copy to " + dataReslib() + " failed, retried at the next start"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(info()->getAppSetting("BundleVersion"), "224");
+    EXPECT_EQ(readFile(dataReslib()), old);
+    // No temporary file of the copy is left beside the library.
+    const std::string folder = std::filesystem::path(dataReslib()).parent_path().string();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    makeReslib(packageReslib(), "225", {{"asset", "img/a.png", "new/a.png", 1}});
+    ASSERT_EQ(start("225"), 0);
+    EXPECT_TRUE(info()->is_first_run_after_upgrade);
+    EXPECT_EQ(readFile(dataReslib()), readFile(packageReslib()));
+    EXPECT_EQ(info()->getAppSetting("BundleVersion"), "225");
+}
+
 TEST_F(InitTest, StoredDevVersionForcesDevelopmentMode) {
     ASSERT_EQ(start(), 0);
     for (const char* stored : {"dev", ""}) {
@@ -246,6 +276,84 @@ TEST_F(InitTest, MissingLibraryFailsAfterTheModeAndIsRetriedNextStart) {
     EXPECT_EQ(start(), 0);
     EXPECT_TRUE(info()->is_first_run_after_install);
     EXPECT_EQ(readFile(dataReslib()), readFile(packageReslib()));
+}
+
+// A damaged settings file is kept aside and the game starts as on its first run, whatever
+// the damage: cut short, overwritten with noise, or a page of zeros in the header or a table.
+TEST_F(InitTest, DamagedSettingsDatabaseIsMovedAsideAndStartsAfresh) {
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> apply;
+    };
+    const size_t page = 4096;
+    auto zeroPage = [page](size_t index) {
+        return [page, index](const std::string& bytes) {
+            std::string out = bytes;
+            if (out.size() >= (index + 1) * page) {
+                std::fill(out.begin() + index * page, out.begin() + (index + 1) * page, '\0');
+            }
+            return out;
+        };
+    };
+    const Damage damages[] = {
+        {"truncated to half", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+        {"truncated inside the header", [](const std::string& b) { return b.substr(0, 60); }},
+        {"random bytes",
+         [](const std::string& b) {
+             std::string out(b.size(), '\0');
+             unsigned state = 12345;
+             for (char& c : out) {
+                 state = state * 1103515245u + 12345u;
+                 c = static_cast<char>(state >> 16);
+             }
+             return out;
+         }},
+        {"first page zeroed", zeroPage(0)},
+        {"table page zeroed", zeroPage(1)},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        ASSERT_EQ(start(), 0);
+        // Enough rows for the table to span several pages.
+        for (int i = 0; i < 60; ++i) {
+            info()->setAppSetting("key" + std::to_string(i), std::string(300, 'v'));
+        }
+        const std::string file = info()->settingFilename;
+        restart();
+        const std::string broken = damage.apply(readFile(file));
+        writeFile(file, broken);
+
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(start(), 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        AppInformation* app = info();
+        EXPECT_TRUE(app->is_first_run_after_install);
+        EXPECT_TRUE(app->is_first_run_after_upgrade);
+        EXPECT_EQ(app->getAppSetting("BundleVersion"), "224");
+        EXPECT_EQ(app->getAppSetting("version"), "224");
+        EXPECT_EQ(app->getAppSetting("key1"), "_not_exists_");
+        EXPECT_EQ(app->mode, APP_RELEASE_MODE);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_NE(
+            log.find("setting database " + file + ": damaged, moved to " + file + ".corrupt-"),
+            std::string::npos)
+            << log;
+        // The damaged file is kept as it was, beside the fresh one.
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) {
+            if (entry.path().filename().string().rfind("setting.corrupt-", 0) == 0) {
+                kept.push_back(entry.path().string());
+            }
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readFile(kept[0]), broken);
+
+        // The next start finds a sound database again.
+        ASSERT_EQ(start(), 0);
+        EXPECT_FALSE(info()->is_first_run_after_upgrade);
+    }
 }
 
 TEST_F(SettingsTest, SetCurrentModeTable) {

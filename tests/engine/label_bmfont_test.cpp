@@ -4,6 +4,7 @@
 #include "engine/EngineLabelBMFont.h"
 #include "engine/EngineNode.h"
 #include "support/GLTestContext.h"
+#include "support/TestFiles.h"
 #include "text_ink_box.h"
 
 using namespace engine;
@@ -114,4 +115,22 @@ TEST_F(LabelBMFontTest, SetStringRelaysOutAndSkipsMissingGlyphs) {
     drawFrame();
 
     EXPECT_EQ(EngineLabelBMFont::create("A", dataPath("missing.fnt")), nullptr);
+}
+
+TEST_F(LabelBMFontTest, AbsurdMetricsAreSkippedOrRefused) {
+    const std::string dir = std::string(ZR_TEST_BINARY_DIR) + "/";
+    const std::string page = "page id=0 file=\"" + dataPath("fnt_test.png") + "\"\n";
+    const std::string wide = dir + "fnt_absurd_advance.fnt";
+    zrtest::writeFile(wide, "common lineHeight=16 base=12 pages=1\n" + page +
+                                "char id=65 x=0 y=0 width=8 height=10 xadvance=9\n"
+                                "char id=66 x=10 y=0 width=6 height=10 xadvance=2147483647\n");
+    EngineLabelBMFont* l = EngineLabelBMFont::create("ABBA", wide);
+    ASSERT_NE(l, nullptr) << "a font with one absurd glyph still makes labels";
+    EXPECT_EQ(l->getGlyphCount(), 2u);
+    EXPECT_EQ(l->getContentSize(), EngineSize(18, 16));
+
+    const std::string tall = dir + "fnt_absurd_line.fnt";
+    zrtest::writeFile(tall, "common lineHeight=2147483647 pages=1\n" + page +
+                                "char id=65 x=0 y=0 width=8 height=10 xadvance=9\n");
+    EXPECT_EQ(EngineLabelBMFont::create("A", tall), nullptr);
 }

@@ -77,6 +77,34 @@ TEST(EngineNodeTest, ANodeHasOneParent) {
     EXPECT_EQ(a->getChildrenCount(), 1u);
 }
 
+TEST(EngineNodeTest, ANodeIsNeverAddedUnderItself) {
+    // Cycles of one, two and three nodes in a running tree: each is refused with a log line
+    // and the tree stays as it was (entering a cycle would recurse without end).
+    for (int depth : {0, 1, 2}) {
+        SCOPED_TRACE(depth);
+        EngineNode* root = EngineNode::node();
+        root->onEnter();
+        std::vector<EngineNode*> chain{root};
+        for (int i = 0; i < depth; ++i) {
+            chain.push_back(EngineNode::node());
+            chain[i]->addChild(chain.back());
+        }
+        testing::internal::CaptureStderr();
+        chain.back()->addChild(root);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(root->getParent(), nullptr);
+        EXPECT_EQ(chain.back()->getChildrenCount(), 0u);
+        EXPECT_NE(
+            log.find("EngineNode: addChild: node " + std::to_string(root->uniqueId) + " refused"),
+            std::string::npos)
+            << log;
+        EXPECT_NE(log.find(depth == 0 ? "the node itself" : "an ancestor of the parent"),
+                  std::string::npos)
+            << log;
+        root->onExit();
+    }
+}
+
 TEST(EngineNodeTest, RemovedChildIsReleasedAndForgetsItsParent) {
     EngineNode* parent = EngineNode::node();
     EngineNode* child = new EngineNode();

@@ -160,3 +160,56 @@ TEST(TextBMFont, CacheSharesOneParseUntilPurged) {
     EngineBMFontConfiguration::removeUnusedConfigurations();
     EXPECT_EQ(EngineBMFontConfiguration::cachedConfiguration(kData + "fnt_missing.fnt"), nullptr);
 }
+
+TEST(TextBMFont, RefusesAbsurdMetrics) {
+    // Each char line is skipped alone; the font keeps its sane glyph "A".
+    const char* skipped[] = {
+        "char id=66 x=0 y=0 width=4 height=4 xadvance=2147483647\n",
+        "char id=66 x=0 y=0 width=4 height=4 xadvance=-2147483647\n",
+        "char id=66 x=0 y=0 width=4 height=4 xoffset=2000000000 xadvance=5\n",
+        "char id=66 x=0 y=0 width=4 height=4 yoffset=-2000000000 xadvance=5\n",
+        "char id=66 x=0 y=0 width=2000000000 height=4 xadvance=5\n",
+        "char id=66 x=0 y=0 width=4 height=2000000000 xadvance=5\n",
+        "char id=66 x=2000000000 y=0 width=4 height=4 xadvance=5\n",
+    };
+    for (const char* line : skipped) {
+        SCOPED_TRACE(line);
+        EngineBMFontConfiguration* config =
+            parse(std::string(kMinimal) + "char id=65 x=0 y=0 width=4 height=4 xadvance=5\n" +
+                  line + "kerning first=65 second=65 amount=-2000000000\n");
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->getChar('B'), nullptr);
+        EXPECT_NE(config->getChar('A'), nullptr);
+        EXPECT_EQ(config->getKerning('A', 'A'), 0) << "an absurd kerning pair is dropped";
+    }
+    EXPECT_EQ(parse("common lineHeight=2000000000\npage id=0 file=a.png\n"), nullptr);
+    EXPECT_EQ(parse("common lineHeight=8 base=-2000000000\npage id=0 file=a.png\n"), nullptr);
+}
+
+TEST(TextBMFont, LongTextsOfTheWidestGlyphsStayInRange) {
+    // 40000 advances of 65536 pass INT_MAX: the pen saturates instead of wrapping.
+    EngineBMFontConfiguration* config =
+        parse(std::string(kMinimal) +
+              "char id=65 x=0 y=0 width=4 height=4 xoffset=65536 xadvance=65536\n"
+              "kerning first=65 second=65 amount=65536\n");
+    ASSERT_NE(config, nullptr);
+    const std::string text(40000, 'A');
+    for (int alignment : {0, 1, 2}) {
+        SCOPED_TRACE(alignment);
+        EngineBMFontConfiguration::TextLayout layout;
+        config->layoutString(text + "\n" + text, 0, alignment, layout);
+        ASSERT_EQ(layout.lineWidths.size(), 2u);
+        EXPECT_GT(layout.width, 0);
+        EXPECT_GT(layout.lineWidths[0], 0);
+        EXPECT_EQ(layout.glyphs.size(), 2 * text.size());
+        float previous = -1;
+        for (size_t i = 0; i < text.size(); ++i) {
+            EXPECT_GE(layout.glyphs[i].x, previous) << "glyph " << i;
+            previous = layout.glyphs[i].x;
+        }
+        // A narrow line width breaks every glyph onto a line of its own.
+        config->layoutString(text.substr(0, 100), 1, alignment, layout);
+        EXPECT_EQ(layout.lineWidths.size(), 100u);
+        EXPECT_GT(layout.height, 0);
+    }
+}

@@ -416,3 +416,20 @@ test("a script logger that raises does not end anything", function()
     expectEq(zrtest.executeString("error('second')"), 1, "a non-function logger is dropped")
     ZrLogLuaError = saved
 end)
+
+test("an error that repeats at one site is posted once, another site again", function()
+    zrtest.captureReports()
+    info.catch_lua_error_in_c = true
+    info.error_submit_url = "http://127.0.0.1:9/report"
+    local failing = zrtest.refHandler(function() local t = nil; return t.field end)
+    for frame = 1, 50 do
+        zrtest.callHandler(failing)
+    end
+    zrtest.executeString("error('elsewhere')")
+    info.catch_lua_error_in_c = false
+    zrtest.removeLuaHandler(failing)
+    local posts = zrtest.posts()
+    expectEq(#posts, 2, "one post per site")
+    expectContains(posts[1].fields[2][2], "attempt to index")
+    expectContains(posts[2].fields[2][2], "elsewhere")
+end)

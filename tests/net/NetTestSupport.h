@@ -44,7 +44,7 @@ namespace nettest {
 
 using zrtest::hexOf;
 
-/// The game server process of this test program.
+/// A local test server process of this test program (tests/servers/<name>/server.js).
 class GameServer {
   public:
     static GameServer& shared() {
@@ -56,6 +56,13 @@ class GameServer {
     /// Started on first use like the first one; stopped at the end of the program.
     static GameServer& tls(const std::string& certFile, const std::string& keyFile) {
         static GameServer server({"ZR_TLS_CERT=" + certFile, "ZR_TLS_KEY=" + keyFile}, "https");
+        return server;
+    }
+
+    /// The hostile server (tests/servers/hostile): replies that never end, decompress into
+    /// gigabytes or drip. Started on first use; stopped at the end of the program.
+    static GameServer& hostile() {
+        static GameServer server({}, "http", "hostile");
         return server;
     }
 
@@ -89,19 +96,20 @@ class GameServer {
                                         "ZR_RESPONSE_KEY=" + hexOf(response, 32)};
         env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
         std::string error;
-        port_ = process_.start(std::string(ZR_TEST_SOURCE_DIR) + "/servers/game/server.js", env,
-                               &error);
+        port_ = process_.start(std::string(ZR_TEST_SOURCE_DIR) + "/servers/" + name_ + "/server.js",
+                               env, &error);
         ASSERT_NE(port_, 0) << error;
         failed_ = false;
     }
 
     GameServer() = default;
-    GameServer(std::vector<std::string> extraEnv, std::string scheme)
-        : extraEnv_(std::move(extraEnv)), scheme_(std::move(scheme)) {}
+    GameServer(std::vector<std::string> extraEnv, std::string scheme, std::string name = "game")
+        : extraEnv_(std::move(extraEnv)), scheme_(std::move(scheme)), name_(std::move(name)) {}
     ~GameServer() { stop(); }
 
     std::vector<std::string> extraEnv_;
     std::string scheme_ = "http";
+    std::string name_ = "game";
     zrtest::NodeServer process_;
     int port_ = 0;
     bool failed_ = false;

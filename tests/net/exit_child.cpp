@@ -6,7 +6,7 @@
 // It queues a held JSON post on slot 0 (plus one waiting behind it), a held download on slot
 // 1, a held discarded form post on slot 2 (the shape of a script error's report), and on
 // slot 3 a run of quick JSON posts followed by a slow one; it waits until the server holds
-// the three gated ones, then ends the way HOW says:
+// the three gated ones and slot 3 has finished a quick one, then ends the way HOW says:
 //   return    returns 0 from main
 //   exit      calls exit(3)
 //   shutdown  calls CommunicationManager::shutdown(), checks that the manager then refuses
@@ -100,6 +100,14 @@ int main(int argc, char** argv) {
     while (heldAt(base, gate) < 3) {
         if (std::chrono::steady_clock::now() > deadline) {
             return fail("the server never held the three requests");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Slot 3 holds nothing at the gate: one of its quick replies coming back shows that its
+    // worker is running too (it then goes on through the rest and the slow one).
+    while (manager->getFinishedTaskID() == -1) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return fail("slot 3 never finished a task");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

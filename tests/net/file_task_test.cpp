@@ -37,6 +37,51 @@ TEST_F(FileTaskTest, DownloadCreatesAndReplacesTheFile) {
     }
 }
 
+// A killed download leaves its temporary file ("<destination>.<digits>"); the next download
+// of the destination removes those, but not the one of a download still running here, nor
+// any other file.
+TEST_F(FileTaskTest, StaleTemporaryFilesGoWhenTheNextDownloadStarts) {
+    const std::string dir = scratchDir();
+    const std::string dest = dir + "/" + kPreciousName;
+    const std::vector<std::string> others = {kPreciousName + ".txt", kPreciousName + ".1a",
+                                             kPreciousName + ".", "other.bin.123"};
+    for (const std::string& name : others) {
+        writeFile(dir + "/" + name, "keep");
+    }
+    // A download of the same destination, held at the server, has its temporary file open.
+    const std::string gate = "stale-temporaries";
+    int held = manager->addFileTask(dest.c_str(), url("/api?reply=ok&gate=" + gate).c_str(), 2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (nettest::httpGet(url("/held?gate=" + gate)) != "1\n") {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the held download never arrived";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::vector<std::string> live;
+    for (const std::string& name : listDir(dir)) {
+        if (name.rfind(kPreciousName + ".", 0) == 0 &&
+            std::find(others.begin(), others.end(), name) == others.end()) {
+            live.push_back(name);
+        }
+    }
+    ASSERT_EQ(live.size(), 1u);
+    writeFile(dir + "/" + kPreciousName + ".12345", "stale");
+    writeFile(dir + "/" + kPreciousName + ".7", "stale");
+
+    Result result = finish(manager->addFileTask(dest.c_str(), url("/file?size=9&seed=2").c_str()));
+    ASSERT_EQ(result.status, 0) << result.message;
+    std::vector<std::string> expected = others;
+    expected.push_back(kPreciousName);
+    expected.push_back(live[0]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listDir(dir), expected);
+
+    nettest::releaseGate(gate);
+    EXPECT_EQ(finish(held).status, 0);
+    expected.erase(std::find(expected.begin(), expected.end(), live[0]));
+    EXPECT_EQ(listDir(dir), expected);
+    EXPECT_EQ(readFile(dest), "ok\n");
+}
+
 TEST_F(FileTaskTest, ErrorPageBecomesTheFile) {
     std::string dir = scratchDir();
     std::string dest = dir + "/" + kPreciousName;

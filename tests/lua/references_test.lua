@@ -1,0 +1,70 @@
+-- What scripts may do to an object's reference count, and what tolua.cast may turn an object
+-- into: never more than the object really is or the script really holds.
+
+test("a script releases only the references it took itself", function()
+    local node = EngineNode:node()
+    expectEq(node:retainCount(), 1, "the autorelease pool's reference")
+    expectError(function() node:release() end, "no reference of its own")
+    expectError(function() node:autorelease() end, "no reference of its own")
+    expectEq(node:retainCount(), 1, "still the pool's alone")
+    node:retain()
+    node:retain()
+    node:release()
+    node:autorelease()
+    expectEq(node:retainCount(), 2, "the pool holds it twice until the end of the frame")
+    expectError(function() node:release() end, "release")
+    -- The pool's references go at the end of the frame, each once.
+end)
+
+test("a reference the engine holds cannot be released by a script", function()
+    local parent = EngineNode:node()
+    parent:retain()
+    local child = EngineNode:node()
+    parent:addChild(child)
+    zrtest.drainPool()
+    expectEq(child:retainCount(), 1, "the parent's")
+    expectError(function() child:release() end, "object " .. child.uniqueId)
+    expectEq(child:getParent(), parent)
+    expectEq(child:retainCount(), 1)
+    parent:release()
+end)
+
+test("an object made with new is the script's to release, once", function()
+    local event = ZrEventInt:new(7, 42)
+    expectEq(event:retainCount(), 1)
+    event:retain()
+    event:release()
+    event:release()
+    -- Gone: the value is dead and every call on it fails.
+    expectError(function() event:release() end)
+end)
+
+test("tolua.cast checks the object's real class", function()
+    local node = EngineNode:node()
+    local sprite, message = tolua.cast(node, "EngineSprite")
+    expectEq(sprite, nil, "a plain node is no sprite")
+    expectContains(message, "is not a EngineSprite")
+    expectEq(tolua.type(node), "EngineNode", "a refused cast leaves the value as it was")
+    expectEq(tolua.cast(node, "EngineAction"), nil, "nor an action")
+
+    -- Seen through a base class, the object casts back to what it is, and only to that.
+    local event = ZrEvent:gerZrEvent(3, 5)
+    expectEq(tolua.type(event), "ZrEvent")
+    local int = tolua.cast(event, "ZrEventInt")
+    expectTrue(int ~= nil, "an int event is a ZrEventInt")
+    expectEq(int.intData, 5)
+    local text = ZrEvent:gerZrEvent(3, "five")
+    local wrong, why = tolua.cast(text, "ZrEventInt")
+    expectEq(wrong, nil)
+    expectContains(why, "is not a ZrEventInt")
+    expectEq(tolua.cast(text, "ZrEventString").stringData, "five")
+
+    -- Up the tree is always allowed.
+    expectEq(tolua.cast(EngineSprite:create(), "EngineNode") ~= nil, true)
+
+    local none, reason = tolua.cast(node, "NoSuchClass")
+    expectEq(none, nil)
+    expectContains(reason, "no bound type")
+    expectEq(tolua.cast(5, "EngineNode"), nil, "a number is no object")
+    expectEq(tolua.cast(node, nil), nil)
+end)
