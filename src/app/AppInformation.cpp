@@ -612,6 +612,11 @@ std::string AppInformation::getRealFileNameInDevMode(const std::string& name,
                                                      const std::string& type) {
     log(1, "-%s  type:%s", name.c_str(), type.c_str());
     if (type != "script") {
+        // As in release mode, an absolute name is already a real path: loaders that resolve
+        // a name and hand it on to the engine (which resolves again) must not get it twice.
+        if (!name.empty() && name[0] == '/') {
+            return name;
+        }
         return android_dev_res_path_prefix + name;
     }
     std::string path = name;

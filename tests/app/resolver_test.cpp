@@ -194,6 +194,10 @@ TEST_F(DevModeResolverTest, DevelopmentModeReadsTheDevelopmentFolder) {
         {"main", "script", "/storage/dev/script/main.lua"},
         {"a.b", "Script", "/storage/dev/a.b"},
         {"x.plist", "", "/storage/dev/x.plist"},
+        // A path already resolved (an atlas named by the texture index, say) is not resolved
+        // a second time.
+        {"/storage/dev/img/a.png", "asset", "/storage/dev/img/a.png"},
+        {"/abs/a.plist", "asset", "/abs/a.plist"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app->getRealFileName(c.name, c.type), c.expected) << c.name << " " << c.type;
