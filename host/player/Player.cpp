@@ -146,6 +146,9 @@ bool Player::prepare(std::string& error) {
         }
         recording_ = true;
     }
+    if (!options_.statsFile.empty() && !statsFile_.open(options_.statsFile, error)) {
+        return false;
+    }
 
     engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
     files->setPackageRoot(gameDir_);
@@ -378,6 +381,11 @@ int Player::run() {
     }
 
     engine::EngineDirector* director = engine::EngineDirector::sharedDirector();
+    // After the boot, which turns the statistics off as the device's does.
+    if (options_.stats) {
+        director->setDisplayStats(true);
+    }
+    director->setCountNodes(statsFile_.isOpen());
     const double interval = director->getAnimationInterval();
     const bool fixed = options_.fixedDt >= 0 || options_.headless;
     const double step = options_.fixedDt >= 0 ? options_.fixedDt : interval;
@@ -405,6 +413,7 @@ int Player::run() {
         } else {
             director->mainLoop();
         }
+        statsFile_.write(frame, director->getFrameStats());
         ++frame;
         if (!options_.headless) {
             // A window shows the game at its own pace; off screen there is nobody to wait for.
@@ -427,6 +436,11 @@ int Player::run() {
 
     int status = 0;
     if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {
+        status = 1;
+    }
+    if (!statsFile_.close()) {
+        std::fprintf(stderr, "zrplayer: %s: the statistics could not be written\n",
+                     options_.statsFile.c_str());
         status = 1;
     }
     if (recording_ && !record_.close()) {

@@ -5,6 +5,7 @@
 
 #include "KeyTilt.h"
 #include "PlayerOptions.h"
+#include "StatsFile.h"
 #include "TouchRecording.h"
 
 class ZrDesktopJavaHost;
@@ -48,4 +49,5 @@ class Player {
     bool mouseDown_ = false;
     KeyTilt tilt_;
     bool closed_ = false;
+    StatsFile statsFile_;
 };

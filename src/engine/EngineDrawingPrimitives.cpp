@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineGLView.h"
 
@@ -41,6 +42,7 @@ void prepare() {
 void drawArrays(GLenum mode, const EnginePoint* vertices, unsigned int count) {
     prepare();
     glVertexPointer(2, GL_FLOAT, sizeof(EnginePoint), &vertices[0].x);
+    detail::countDrawCall();
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/EngineBMFontConfiguration.h"
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineTexture.h"
@@ -146,6 +147,7 @@ void EngineLabelBMFont::draw() {
         glColor4ub(r, g, b, opacity_);
         glVertexPointer(2, GL_FLOAT, 0, batch.vertices.data());
         glTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords.data());
+        detail::countDrawCall();
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 2));
         detail::restoreBlend(src, GL_ONE_MINUS_SRC_ALPHA);
     }

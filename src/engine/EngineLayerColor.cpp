@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ void EngineLayerColor::draw() {
         glColor4ub(color_.r, color_.g, color_.b, o);
     }
     glVertexPointer(2, GL_FLOAT, 0, vertices_);
+    detail::countDrawCall();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     detail::restoreBlend(blendFunc_.src, blendFunc_.dst);
 }

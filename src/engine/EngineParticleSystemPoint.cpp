@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineGLInfo.h"
 #include "engine/EngineParticleSimulation.h"
@@ -58,11 +59,13 @@ void EngineParticleSystemPoint::drawParticles(float alpha) {
     if (EngineGLInfo::hasExtension("GL_OES_point_size_array")) {
         glEnableClientState(GL_POINT_SIZE_ARRAY_OES);
         glPointSizePointerOES(GL_FLOAT, 0, sizes_.data());
+        detail::countDrawCall();
         glDrawArrays(GL_POINTS, 0, count);
         glDisableClientState(GL_POINT_SIZE_ARRAY_OES);
     } else {
         for (GLsizei i = 0; i < count; ++i) {
             glPointSize(sizes_[static_cast<std::size_t>(i)]);
+            detail::countDrawCall();
             glDrawArrays(GL_POINTS, i, 1);
         }
         glPointSize(1);

@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineParticleSimulation.h"
 #include "engine/EngineTexture.h"
@@ -54,6 +55,7 @@ void EngineParticleSystemQuad::drawParticles(float alpha) {
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vertices_.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
+    detail::countDrawCall();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
     glDisableClientState(GL_COLOR_ARRAY);
 }

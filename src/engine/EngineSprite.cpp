@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineSpriteFrame.h"
@@ -245,6 +246,7 @@ void EngineSprite::draw() {
     glColor4ub(r, g, b, opacity_);
     glVertexPointer(2, GL_FLOAT, 0, vertices_);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords_);
+    detail::countDrawCall();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     detail::restoreBlend(blendFunc_.src, blendFunc_.dst);
 }

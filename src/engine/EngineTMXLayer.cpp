@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineTexture.h"
@@ -158,6 +159,7 @@ void EngineTMXLayer::draw() {
         glColor4ub(rgb, rgb, rgb, opacity);
         glVertexPointer(2, GL_FLOAT, 0, batch.vertices.data());
         glTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords.data());
+        detail::countDrawCall();
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 2));
         detail::restoreBlend(src, GL_ONE_MINUS_SRC_ALPHA);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawCalls_private.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineGLInfo.h"
 #include "engine/EngineImage.h"
@@ -310,6 +311,7 @@ void EngineTexture::drawInRect(const EngineRect& rect) {
     detail::useTexturedQuad(name_);
     glVertexPointer(2, GL_FLOAT, 0, vertices);
     glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
+    detail::countDrawCall();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
