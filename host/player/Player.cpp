@@ -222,6 +222,18 @@ void Player::deliver(const TouchRecording::Reading& reading) {
         reading.x, reading.y, reading.z, reading.timestamp);
 }
 
+void Player::deliver(const TouchRecording::KeyPress& key) {
+    if (recording_) {
+        record_.write(key);
+    }
+    if (!engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
+            key.key == TouchRecording::kMenu ? engine::kTypeMenuClicked
+                                             : engine::kTypeBackClicked)) {
+        std::fprintf(stderr, "zrplayer: %s key: nothing in the game took it\n",
+                     TouchRecording::keyName(key.key));
+    }
+}
+
 // A device delivers readings all the time while its sensor is on: the arrow keys give one a
 // frame, unless the replay file brings its own.
 void Player::feedTilt(long frame, double timestamp) {
@@ -234,8 +246,8 @@ void Player::feedTilt(long frame, double timestamp) {
 }
 
 // The window's events: the mouse is touch 0 (handled here, so that it can be recorded),
-// Escape is the back key, the arrow keys tilt the device, the rest is the view's (text, fingers,
-// closing).
+// Escape is the back key, Menu or F2 the menu key, the arrow keys tilt the device, the rest is the
+// view's (text, fingers, closing).
 void Player::pollWindow(long frame) {
     auto* view = static_cast<engine::EngineWindowGLView*>(
         engine::EngineDirector::sharedDirector()->getOpenGLView());
@@ -289,10 +301,13 @@ void Player::pollWindow(long frame) {
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
-                    if (!engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
-                            engine::kTypeBackClicked)) {
-                        std::fprintf(stderr, "zrplayer: back key: nothing in the game took it\n");
-                    }
+                    deliver(TouchRecording::KeyPress{frame, TouchRecording::kBack});
+                    break;
+                }
+                // The menu key, or F2 on keyboards without one.
+                if ((e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F2) &&
+                    e.key.repeat == 0) {
+                    deliver(TouchRecording::KeyPress{frame, TouchRecording::kMenu});
                     break;
                 }
                 view->handleEvent(e);
@@ -405,6 +420,9 @@ int Player::run() {
         }
         for (const TouchRecording::Reading& reading : replay_.takeReadings(frame)) {
             deliver(reading);
+        }
+        for (const TouchRecording::KeyPress& key : replay_.takeKeys(frame)) {
+            deliver(key);
         }
         // Dialog buttons answer between frames, as the activity's do.
         host_->deliverButtonPresses();

@@ -35,6 +35,7 @@ class Player {
     void pollWindow(long frame);
     void deliver(const TouchRecording::Touch& touch);
     void deliver(const TouchRecording::Reading& reading);
+    void deliver(const TouchRecording::KeyPress& key);
     void feedTilt(long frame, double timestamp);
     bool saveScreenshot(const std::string& path);
     void shutdown();
