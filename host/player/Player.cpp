@@ -26,7 +26,6 @@
 #include "engine/EngineHeadlessGLView.h"
 #include "engine/EngineIMEDispatcher.h"
 #include "engine/EngineImage.h"
-#include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineTouchDispatcher.h"
 
 namespace {
@@ -156,12 +155,11 @@ bool Player::prepare(std::string& error) {
 
     // The data folder stands for the device's external storage; the boot makes its asset
     // folder inside.
-    host_ = std::make_unique<ZrDesktopJavaHost>(dataDir_.substr(0, dataDir_.size() - 1));
-    host_->setButtonCallback([](int handle, const std::string* text) {
-        if (text != nullptr) {
-            HostEntryPoints::executeFunctionByHandlerWithString(handle, *text);
-        } else {
-            HostEntryPoints::executeFunctionByHandler(handle);
+    host_ = std::make_unique<PlayerJavaHost>(dataDir_.substr(0, dataDir_.size() - 1), dialogs_);
+    dialogs_.setAnswerObserver([this](int button, const std::string* text) {
+        if (recording_) {
+            record_.write(TouchRecording::DialogAnswer{frame_, button, text != nullptr,
+                                                       text != nullptr ? *text : ""});
         }
     });
     ZrJavaHost::setInstance(host_.get());
@@ -226,12 +224,37 @@ void Player::deliver(const TouchRecording::KeyPress& key) {
     if (recording_) {
         record_.write(key);
     }
-    if (!engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
-            key.key == TouchRecording::kMenu ? engine::kTypeMenuClicked
-                                             : engine::kTypeBackClicked)) {
+    // As the activity hands its keys over.
+    const bool taken =
+        key.key == TouchRecording::kMenu ? HostEntryPoints::menuKey() : HostEntryPoints::backKey();
+    if (!taken) {
         std::fprintf(stderr, "zrplayer: %s key: nothing in the game took it\n",
                      TouchRecording::keyName(key.key));
     }
+}
+
+// Dialogs are answered between frames: by the replay's answers of this frame, then by
+// --dialog-answer (every dialog, as it opens); the handlers run right after.
+void Player::answerDialogs(long frame) {
+    std::string error;
+    for (const TouchRecording::DialogAnswer& a : replay_.takeDialogAnswers(frame)) {
+        if (!dialogs_.answer(a.button, a.hasText ? &a.text : nullptr, error)) {
+            std::fprintf(stderr, "zrplayer: replay: frame %ld: %s\n", frame, error.c_str());
+        }
+    }
+    while (options_.dialogAnswer > 0 && !dialogs_.empty()) {
+        const unsigned int serial = dialogs_.top()->serial;
+        if (!dialogs_.answer(options_.dialogAnswer,
+                             options_.hasDialogText ? &options_.dialogText : nullptr, error)) {
+            if (unanswerable_ != serial) {
+                std::fprintf(stderr, "zrplayer: --dialog-answer: %s; it stays open\n",
+                             error.c_str());
+                unanswerable_ = serial;
+            }
+            break;
+        }
+    }
+    dialogs_.deliverPresses();
 }
 
 // A device delivers readings all the time while its sensor is on: the arrow keys give one a
@@ -425,7 +448,8 @@ int Player::run() {
             deliver(key);
         }
         // Dialog buttons answer between frames, as the activity's do.
-        host_->deliverButtonPresses();
+        frame_ = frame;
+        answerDialogs(frame);
         if (fixed) {
             director->mainLoopWithDelta(dt);
         } else {

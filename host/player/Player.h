@@ -4,11 +4,11 @@
 #include <string>
 
 #include "KeyTilt.h"
+#include "PlayerDialogs.h"
+#include "PlayerJavaHost.h"
 #include "PlayerOptions.h"
 #include "StatsFile.h"
 #include "TouchRecording.h"
-
-class ZrDesktopJavaHost;
 
 namespace engine {
 class EngineGLView;
@@ -37,13 +37,15 @@ class Player {
     void deliver(const TouchRecording::Reading& reading);
     void deliver(const TouchRecording::KeyPress& key);
     void feedTilt(long frame, double timestamp);
+    void answerDialogs(long frame);
     bool saveScreenshot(const std::string& path);
     void shutdown();
 
     PlayerOptions options_;
-    std::string gameDir_;  // ends in "/"
-    std::string dataDir_;  // ends in "/"
-    std::unique_ptr<ZrDesktopJavaHost> host_;
+    std::string gameDir_;    // ends in "/"
+    std::string dataDir_;    // ends in "/"
+    PlayerDialogs dialogs_;  // before the host, which refers to it
+    std::unique_ptr<PlayerJavaHost> host_;
     TouchRecording replay_;
     TouchRecording record_;
     bool recording_ = false;
@@ -51,4 +53,6 @@ class Player {
     KeyTilt tilt_;
     bool closed_ = false;
     StatsFile statsFile_;
+    long frame_ = 0;                 // the frame about to be played
+    unsigned int unanswerable_ = 0;  // the last dialog --dialog-answer could not answer
 };
