@@ -19,8 +19,10 @@
 #include "app/ZrFileUtils.h"
 #include "boot/GameApplication.h"
 #include "boot/HostEntryPoints.h"
+#include "desktop/EngineSDLAudioBackend.h"
 #include "desktop/EngineWindowGLView.h"
 #include "engine/EngineAccelerometer.h"
+#include "engine/EngineAudio.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
@@ -167,6 +169,19 @@ bool Player::prepare(std::string& error) {
     // terminal, as the activity shows them as dialogs.
     HostEntryPoints::showMessageBoxesThroughHost(true);
     logToTerminal();
+
+    // A window plays the game's sound before main runs; headless the silent backend keeps the
+    // same state without a device.
+    if (!options_.headless) {
+        std::string why;
+        std::unique_ptr<engine::EngineSDLAudioBackend> sound =
+            engine::EngineSDLAudioBackend::create(why);
+        if (sound != nullptr) {
+            engine::EngineAudio::sharedEngine()->setBackend(std::move(sound));
+        } else {
+            std::fprintf(stderr, "zrplayer: no sound (%s); the game plays silent\n", why.c_str());
+        }
+    }
 
     GameApplication::HostValues values = GameApplication::HostValues::defaults();
     values.devResourcePath = gameDir_;
@@ -394,6 +409,8 @@ void Player::shutdown() {
     if (app != nullptr) {
         app->onEnterBackground();
     }
+    // The audio device closes before the process ends, with the mixer's thread.
+    engine::EngineAudio::sharedEngine()->setBackend(nullptr);
     engine::EngineDirector::sharedDirector()->end();
 }
 
