@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -307,6 +308,27 @@ void Player::pollWindow(long frame) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (overlay_ != nullptr && overlay_->isModal()) {
+            if (mouseDown_) {
+                // A dialog opened under the finger: the game's touch ends there.
+                mouseDown_ = false;
+                deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
+            }
+            float x = 0, y = 0;
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                x = static_cast<float>(e.button.x) * frameSize.width / std::max(windowW, 1);
+                y = static_cast<float>(e.button.y) * frameSize.height / std::max(windowH, 1);
+            } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+                x = e.tfinger.x * frameSize.width;
+                y = e.tfinger.y * frameSize.height;
+            }
+            const bool synthetic = (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+                                   e.button.which == SDL_TOUCH_MOUSEID;
+            if (!synthetic &&
+                overlay_->handleEvent(e, view->convertViewToGL(engine::EnginePoint(x, y)))) {
+                continue;
+            }
+        }
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -409,6 +431,7 @@ void Player::shutdown() {
     if (app != nullptr) {
         app->onEnterBackground();
     }
+    overlay_.reset();
     // The audio device closes before the process ends, with the mixer's thread.
     engine::EngineAudio::sharedEngine()->setBackend(nullptr);
     engine::EngineDirector::sharedDirector()->end();
@@ -436,6 +459,9 @@ int Player::run() {
     }
 
     engine::EngineDirector* director = engine::EngineDirector::sharedDirector();
+    if (!options_.headless) {
+        overlay_ = std::make_unique<DialogOverlay>(dialogs_);
+    }
     // After the boot, which turns the statistics off as the device's does.
     if (options_.stats) {
         director->setDisplayStats(true);
@@ -448,6 +474,7 @@ int Player::run() {
     auto next = std::chrono::steady_clock::now();
     long frame = 0;
     while (!g_stop && !closed_ && (options_.frames < 0 || frame < options_.frames)) {
+        frame_ = frame;
         if (!options_.headless) {
             pollWindow(frame);
             if (closed_) {
@@ -465,8 +492,10 @@ int Player::run() {
             deliver(key);
         }
         // Dialog buttons answer between frames, as the activity's do.
-        frame_ = frame;
         answerDialogs(frame);
+        if (overlay_ != nullptr) {
+            overlay_->update(dt);
+        }
         if (fixed) {
             director->mainLoopWithDelta(dt);
         } else {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "DialogOverlay.h"
 #include "KeyTilt.h"
 #include "PlayerDialogs.h"
 #include "PlayerJavaHost.h"
@@ -53,6 +54,7 @@ class Player {
     KeyTilt tilt_;
     bool closed_ = false;
     StatsFile statsFile_;
-    long frame_ = 0;                 // the frame about to be played
-    unsigned int unanswerable_ = 0;  // the last dialog --dialog-answer could not answer
+    std::unique_ptr<DialogOverlay> overlay_;  // in a window
+    long frame_ = 0;                          // the frame about to be played
+    unsigned int unanswerable_ = 0;           // the last dialog --dialog-answer could not answer
 };
