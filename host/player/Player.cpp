@@ -284,9 +284,9 @@ void Player::feedTilt(long frame, double timestamp) {
     deliver(reading);
 }
 
-// The window's events: the mouse is touch 0 (handled here, so that it can be recorded),
-// Escape is the back key, Menu or F2 the menu key, the arrow keys tilt the device, the rest is the
-// view's (text, fingers, closing).
+// The window's events: the mouse is touch 0 and a touch screen's fingers touches 1 and up
+// (handled here, so that they can be recorded), Escape is the back key, Menu or F2 the menu
+// key, the arrow keys tilt the device, the rest is the view's (text, closing).
 void Player::pollWindow(long frame) {
     auto* view = static_cast<engine::EngineWindowGLView*>(
         engine::EngineDirector::sharedDirector()->getOpenGLView());
@@ -348,11 +348,26 @@ void Player::pollWindow(long frame) {
                     touchAt(TouchRecording::kEnded, e.button.x, e.button.y);
                 }
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // A touch screen's fingers, recorded like the mouse.
+                TouchRecording::Touch t{};
+                if (fingers_.touch(e, frame, frameSize.width, frameSize.height, t)) {
+                    deliver(t);
+                }
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     // The button may be released elsewhere; the touch must not stay down.
                     mouseDown_ = false;
                     deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    for (const TouchRecording::Touch& t : fingers_.cancelAll(frame)) {
+                        deliver(t);
+                    }
                 }
                 view->handleEvent(e);
                 break;

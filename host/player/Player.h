@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DialogOverlay.h"
+#include "FingerTouches.h"
 #include "KeyTilt.h"
 #include "PlayerDialogs.h"
 #include "PlayerJavaHost.h"
@@ -52,6 +53,7 @@ class Player {
     bool recording_ = false;
     bool mouseDown_ = false;
     KeyTilt tilt_;
+    FingerTouches fingers_;
     bool closed_ = false;
     StatsFile statsFile_;
     std::unique_ptr<DialogOverlay> overlay_;  // in a window
