@@ -81,7 +81,8 @@ const char* PlayerOptions::usage() {
            "  --help            show this text\n"
            "\n"
            "In a window the mouse is the finger, typed text goes to the attached text field,\n"
-           "Escape is the back key and the arrow keys tilt the device (accelerometer).\n"
+           "Escape is the back key, Menu or F2 the menu key, and the arrow keys tilt the\n"
+           "device (accelerometer); dialogs are drawn over the game and sound plays.\n"
            "Exit status: 0 after a clean run, 1 when the boot or require 'main' failed, 2 for\n"
            "bad usage.\n";
 }
