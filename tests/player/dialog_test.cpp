@@ -73,6 +73,38 @@ TEST_F(DialogTest, TheReplayCarriesTheAnswersAndARecordingKeepsThem) {
     EXPECT_EQ(linesWith("dialog: "), expected) << "the recording replays the same";
 }
 
+TEST_F(DialogTest, AWindowDrawsTheOpenDialogOverTheDimmedGameAndHeadlessDoesNot) {
+    const std::string folder = game("drawn",
+                                    "local scene = EngineScene:node()\n"
+                                    "scene:addChild(EngineLayerColor:create("
+                                    "EngineColor4B:create(10, 200, 30, 255)))\n"
+                                    "EngineDirector:getInstance():runWithScene(scene)\n"
+                                    "ZrAlertView:alertWithOneButton('Saved', 'Your game is safe.',"
+                                    " 'OK', function() end)\n");
+    const std::string window = root + "/window.png";
+    const std::string headless = root + "/headless.png";
+    ASSERT_EQ(
+        runDevWindow(folder, {"--frames", "3", "--screenshot", window}, {"SDL_AUDIODRIVER=dummy"}),
+        0)
+        << output;
+    ASSERT_EQ(runDev(folder, {"--frames", "3", "--screenshot", headless}), 0) << output;
+    zrtest::Picture drawn = zrtest::Picture::load(window);
+    zrtest::Picture plain = zrtest::Picture::load(headless);
+    ASSERT_EQ(drawn.width, 480);
+    EXPECT_EQ(rgbAt(plain, 10, 10), (std::vector<int>{10, 200, 30}));
+    std::vector<int> dimmed = rgbAt(drawn, 10, 10);
+    EXPECT_LT(dimmed[1], 120) << "the game is dimmed behind the dialog";
+    EXPECT_GT(dimmed[1], 40) << "but still there";
+    // The panel and its button across the middle.
+    int panel = 0, button = 0;
+    for (int y = 200; y < 600; ++y) {
+        panel += rgbAt(drawn, 240, y) == std::vector<int>{44, 48, 58} ? 1 : 0;
+        button += rgbAt(drawn, 60, y) == std::vector<int>{64, 110, 210} ? 1 : 0;
+    }
+    EXPECT_GT(panel, 20);
+    EXPECT_GT(button, 20);
+}
+
 TEST_F(DialogTest, AButtonTheDialogLacksIsReportedOnceAndTheDialogStays) {
     ASSERT_EQ(runDev(dialogGame(), {"--frames", "6", "--dialog-answer", "3"}), 0) << output;
     EXPECT_TRUE(linesWith("dialog: ").empty()) << output;
