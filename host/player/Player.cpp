@@ -284,6 +284,35 @@ void Player::feedTilt(long frame, double timestamp) {
     deliver(reading);
 }
 
+// While a dialog or the busy indicator shows, the window's input is theirs, as under the
+// device's modal dialogs: the game's touches still down are cancelled.
+bool Player::toOverlay(const SDL_Event& e, long frame, int windowW, int windowH) {
+    if (overlay_ == nullptr || !overlay_->isModal()) {
+        return false;
+    }
+    if (mouseDown_) {
+        mouseDown_ = false;
+        deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
+    }
+    for (const TouchRecording::Touch& t : fingers_.cancelAll(frame)) {
+        deliver(t);
+    }
+    engine::EngineGLView* view = engine::EngineDirector::sharedDirector()->getOpenGLView();
+    const engine::EngineSize& frameSize = view->getFrameSize();
+    float x = 0, y = 0;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+            return false;  // the finger's own events come too
+        }
+        x = static_cast<float>(e.button.x) * frameSize.width / std::max(windowW, 1);
+        y = static_cast<float>(e.button.y) * frameSize.height / std::max(windowH, 1);
+    } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+        x = e.tfinger.x * frameSize.width;
+        y = e.tfinger.y * frameSize.height;
+    }
+    return overlay_->handleEvent(e, view->convertViewToGL(engine::EnginePoint(x, y)));
+}
+
 // The window's events: the mouse is touch 0 and a touch screen's fingers touches 1 and up
 // (handled here, so that they can be recorded), Escape is the back key, Menu or F2 the menu
 // key, the arrow keys tilt the device, the rest is the view's (text, closing).
@@ -308,26 +337,8 @@ void Player::pollWindow(long frame) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
-        if (overlay_ != nullptr && overlay_->isModal()) {
-            if (mouseDown_) {
-                // A dialog opened under the finger: the game's touch ends there.
-                mouseDown_ = false;
-                deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
-            }
-            float x = 0, y = 0;
-            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-                x = static_cast<float>(e.button.x) * frameSize.width / std::max(windowW, 1);
-                y = static_cast<float>(e.button.y) * frameSize.height / std::max(windowH, 1);
-            } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
-                x = e.tfinger.x * frameSize.width;
-                y = e.tfinger.y * frameSize.height;
-            }
-            const bool synthetic = (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
-                                   e.button.which == SDL_TOUCH_MOUSEID;
-            if (!synthetic &&
-                overlay_->handleEvent(e, view->convertViewToGL(engine::EnginePoint(x, y)))) {
-                continue;
-            }
+        if (toOverlay(e, frame, windowW, windowH)) {
+            continue;
         }
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:

@@ -12,6 +12,8 @@
 #include "StatsFile.h"
 #include "TouchRecording.h"
 
+union SDL_Event;
+
 namespace engine {
 class EngineGLView;
 }
@@ -35,6 +37,7 @@ class Player {
     bool prepare(std::string& error);
     engine::EngineGLView* makeView();
     void pollWindow(long frame);
+    bool toOverlay(const SDL_Event& event, long frame, int windowW, int windowH);
     void deliver(const TouchRecording::Touch& touch);
     void deliver(const TouchRecording::Reading& reading);
     void deliver(const TouchRecording::KeyPress& key);
