@@ -33,6 +33,11 @@ std::unique_ptr<EngineSDLAudioBackend> EngineSDLAudioBackend::create(std::string
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // The mixer marks a paused channel with the time of the pause, so a pause within the first
+    // millisecond of SDL's clock would not take: start after it.
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
     std::unique_ptr<EngineSDLAudioBackend> backend(new EngineSDLAudioBackend());
     backend->open_ = true;
     backend->channelOwners_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
