@@ -46,6 +46,7 @@
 #include "engine/EngineEaseActions.h"
 #include "engine/EngineEvent.h"
 #include "engine/EngineFileUtils.h"
+#include "engine/EngineFrameStats.h"
 #include "engine/EngineGLInfo.h"
 #include "engine/EngineGLView.h"
 #include "engine/EngineGeometry.h"

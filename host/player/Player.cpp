@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,14 +20,15 @@
 #include "app/ZrFileUtils.h"
 #include "boot/GameApplication.h"
 #include "boot/HostEntryPoints.h"
+#include "desktop/EngineSDLAudioBackend.h"
 #include "desktop/EngineWindowGLView.h"
 #include "engine/EngineAccelerometer.h"
+#include "engine/EngineAudio.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineHeadlessGLView.h"
 #include "engine/EngineIMEDispatcher.h"
 #include "engine/EngineImage.h"
-#include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineTouchDispatcher.h"
 
 namespace {
@@ -146,6 +148,9 @@ bool Player::prepare(std::string& error) {
         }
         recording_ = true;
     }
+    if (!options_.statsFile.empty() && !statsFile_.open(options_.statsFile, error)) {
+        return false;
+    }
 
     engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
     files->setPackageRoot(gameDir_);
@@ -153,12 +158,11 @@ bool Player::prepare(std::string& error) {
 
     // The data folder stands for the device's external storage; the boot makes its asset
     // folder inside.
-    host_ = std::make_unique<ZrDesktopJavaHost>(dataDir_.substr(0, dataDir_.size() - 1));
-    host_->setButtonCallback([](int handle, const std::string* text) {
-        if (text != nullptr) {
-            HostEntryPoints::executeFunctionByHandlerWithString(handle, *text);
-        } else {
-            HostEntryPoints::executeFunctionByHandler(handle);
+    host_ = std::make_unique<PlayerJavaHost>(dataDir_.substr(0, dataDir_.size() - 1), dialogs_);
+    dialogs_.setAnswerObserver([this](int button, const std::string* text) {
+        if (recording_) {
+            record_.write(TouchRecording::DialogAnswer{frame_, button, text != nullptr,
+                                                       text != nullptr ? *text : ""});
         }
     });
     ZrJavaHost::setInstance(host_.get());
@@ -166,6 +170,19 @@ bool Player::prepare(std::string& error) {
     // terminal, as the activity shows them as dialogs.
     HostEntryPoints::showMessageBoxesThroughHost(true);
     logToTerminal();
+
+    // A window plays the game's sound before main runs; headless the silent backend keeps the
+    // same state without a device.
+    if (!options_.headless) {
+        std::string why;
+        std::unique_ptr<engine::EngineSDLAudioBackend> sound =
+            engine::EngineSDLAudioBackend::create(why);
+        if (sound != nullptr) {
+            engine::EngineAudio::sharedEngine()->setBackend(std::move(sound));
+        } else {
+            std::fprintf(stderr, "zrplayer: no sound (%s); the game plays silent\n", why.c_str());
+        }
+    }
 
     GameApplication::HostValues values = GameApplication::HostValues::defaults();
     values.devResourcePath = gameDir_;
@@ -219,6 +236,43 @@ void Player::deliver(const TouchRecording::Reading& reading) {
         reading.x, reading.y, reading.z, reading.timestamp);
 }
 
+void Player::deliver(const TouchRecording::KeyPress& key) {
+    if (recording_) {
+        record_.write(key);
+    }
+    // As the activity hands its keys over.
+    const bool taken =
+        key.key == TouchRecording::kMenu ? HostEntryPoints::menuKey() : HostEntryPoints::backKey();
+    if (!taken) {
+        std::fprintf(stderr, "zrplayer: %s key: nothing in the game took it\n",
+                     TouchRecording::keyName(key.key));
+    }
+}
+
+// Dialogs are answered between frames: by the replay's answers of this frame, then by
+// --dialog-answer (every dialog, as it opens); the handlers run right after.
+void Player::answerDialogs(long frame) {
+    std::string error;
+    for (const TouchRecording::DialogAnswer& a : replay_.takeDialogAnswers(frame)) {
+        if (!dialogs_.answer(a.button, a.hasText ? &a.text : nullptr, error)) {
+            std::fprintf(stderr, "zrplayer: replay: frame %ld: %s\n", frame, error.c_str());
+        }
+    }
+    while (options_.dialogAnswer > 0 && !dialogs_.empty()) {
+        const unsigned int serial = dialogs_.top()->serial;
+        if (!dialogs_.answer(options_.dialogAnswer,
+                             options_.hasDialogText ? &options_.dialogText : nullptr, error)) {
+            if (unanswerable_ != serial) {
+                std::fprintf(stderr, "zrplayer: --dialog-answer: %s; it stays open\n",
+                             error.c_str());
+                unanswerable_ = serial;
+            }
+            break;
+        }
+    }
+    dialogs_.deliverPresses();
+}
+
 // A device delivers readings all the time while its sensor is on: the arrow keys give one a
 // frame, unless the replay file brings its own.
 void Player::feedTilt(long frame, double timestamp) {
@@ -230,9 +284,38 @@ void Player::feedTilt(long frame, double timestamp) {
     deliver(reading);
 }
 
-// The window's events: the mouse is touch 0 (handled here, so that it can be recorded),
-// Escape is the back key, the arrow keys tilt the device, the rest is the view's (text, fingers,
-// closing).
+// While a dialog or the busy indicator shows, the window's input is theirs, as under the
+// device's modal dialogs: the game's touches still down are cancelled.
+bool Player::toOverlay(const SDL_Event& e, long frame, int windowW, int windowH) {
+    if (overlay_ == nullptr || !overlay_->isModal()) {
+        return false;
+    }
+    if (mouseDown_) {
+        mouseDown_ = false;
+        deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
+    }
+    for (const TouchRecording::Touch& t : fingers_.cancelAll(frame)) {
+        deliver(t);
+    }
+    engine::EngineGLView* view = engine::EngineDirector::sharedDirector()->getOpenGLView();
+    const engine::EngineSize& frameSize = view->getFrameSize();
+    float x = 0, y = 0;
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+            return false;  // the finger's own events come too
+        }
+        x = static_cast<float>(e.button.x) * frameSize.width / std::max(windowW, 1);
+        y = static_cast<float>(e.button.y) * frameSize.height / std::max(windowH, 1);
+    } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+        x = e.tfinger.x * frameSize.width;
+        y = e.tfinger.y * frameSize.height;
+    }
+    return overlay_->handleEvent(e, view->convertViewToGL(engine::EnginePoint(x, y)));
+}
+
+// The window's events: the mouse is touch 0 and a touch screen's fingers touches 1 and up
+// (handled here, so that they can be recorded), Escape is the back key, Menu or F2 the menu
+// key, the arrow keys tilt the device, the rest is the view's (text, closing).
 void Player::pollWindow(long frame) {
     auto* view = static_cast<engine::EngineWindowGLView*>(
         engine::EngineDirector::sharedDirector()->getOpenGLView());
@@ -254,6 +337,9 @@ void Player::pollWindow(long frame) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (toOverlay(e, frame, windowW, windowH)) {
+            continue;
+        }
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -273,11 +359,26 @@ void Player::pollWindow(long frame) {
                     touchAt(TouchRecording::kEnded, e.button.x, e.button.y);
                 }
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // A touch screen's fingers, recorded like the mouse.
+                TouchRecording::Touch t{};
+                if (fingers_.touch(e, frame, frameSize.width, frameSize.height, t)) {
+                    deliver(t);
+                }
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     // The button may be released elsewhere; the touch must not stay down.
                     mouseDown_ = false;
                     deliver(TouchRecording::Touch{frame, TouchRecording::kCancelled, 0, 0, 0});
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    for (const TouchRecording::Touch& t : fingers_.cancelAll(frame)) {
+                        deliver(t);
+                    }
                 }
                 view->handleEvent(e);
                 break;
@@ -286,10 +387,13 @@ void Player::pollWindow(long frame) {
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
-                    if (!engine::EngineKeypadDispatcher::sharedDispatcher()->dispatchKeypadMSG(
-                            engine::kTypeBackClicked)) {
-                        std::fprintf(stderr, "zrplayer: back key: nothing in the game took it\n");
-                    }
+                    deliver(TouchRecording::KeyPress{frame, TouchRecording::kBack});
+                    break;
+                }
+                // The menu key, or F2 on keyboards without one.
+                if ((e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_F2) &&
+                    e.key.repeat == 0) {
+                    deliver(TouchRecording::KeyPress{frame, TouchRecording::kMenu});
                     break;
                 }
                 view->handleEvent(e);
@@ -353,6 +457,9 @@ void Player::shutdown() {
     if (app != nullptr) {
         app->onEnterBackground();
     }
+    overlay_.reset();
+    // The audio device closes before the process ends, with the mixer's thread.
+    engine::EngineAudio::sharedEngine()->setBackend(nullptr);
     engine::EngineDirector::sharedDirector()->end();
 }
 
@@ -378,6 +485,14 @@ int Player::run() {
     }
 
     engine::EngineDirector* director = engine::EngineDirector::sharedDirector();
+    if (!options_.headless) {
+        overlay_ = std::make_unique<DialogOverlay>(dialogs_);
+    }
+    // After the boot, which turns the statistics off as the device's does.
+    if (options_.stats) {
+        director->setDisplayStats(true);
+    }
+    director->setCountNodes(statsFile_.isOpen());
     const double interval = director->getAnimationInterval();
     const bool fixed = options_.fixedDt >= 0 || options_.headless;
     const double step = options_.fixedDt >= 0 ? options_.fixedDt : interval;
@@ -385,6 +500,7 @@ int Player::run() {
     auto next = std::chrono::steady_clock::now();
     long frame = 0;
     while (!g_stop && !closed_ && (options_.frames < 0 || frame < options_.frames)) {
+        frame_ = frame;
         if (!options_.headless) {
             pollWindow(frame);
             if (closed_) {
@@ -398,13 +514,20 @@ int Player::run() {
         for (const TouchRecording::Reading& reading : replay_.takeReadings(frame)) {
             deliver(reading);
         }
+        for (const TouchRecording::KeyPress& key : replay_.takeKeys(frame)) {
+            deliver(key);
+        }
         // Dialog buttons answer between frames, as the activity's do.
-        host_->deliverButtonPresses();
+        answerDialogs(frame);
+        if (overlay_ != nullptr) {
+            overlay_->update(dt);
+        }
         if (fixed) {
             director->mainLoopWithDelta(dt);
         } else {
             director->mainLoop();
         }
+        statsFile_.write(frame, director->getFrameStats());
         ++frame;
         if (!options_.headless) {
             // A window shows the game at its own pace; off screen there is nobody to wait for.
@@ -427,6 +550,11 @@ int Player::run() {
 
     int status = 0;
     if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {
+        status = 1;
+    }
+    if (!statsFile_.close()) {
+        std::fprintf(stderr, "zrplayer: %s: the statistics could not be written\n",
+                     options_.statsFile.c_str());
         status = 1;
     }
     if (recording_ && !record_.close()) {

@@ -3,11 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "DialogOverlay.h"
+#include "FingerTouches.h"
 #include "KeyTilt.h"
+#include "PlayerDialogs.h"
+#include "PlayerJavaHost.h"
 #include "PlayerOptions.h"
+#include "StatsFile.h"
 #include "TouchRecording.h"
 
-class ZrDesktopJavaHost;
+union SDL_Event;
 
 namespace engine {
 class EngineGLView;
@@ -32,20 +37,29 @@ class Player {
     bool prepare(std::string& error);
     engine::EngineGLView* makeView();
     void pollWindow(long frame);
+    bool toOverlay(const SDL_Event& event, long frame, int windowW, int windowH);
     void deliver(const TouchRecording::Touch& touch);
     void deliver(const TouchRecording::Reading& reading);
+    void deliver(const TouchRecording::KeyPress& key);
     void feedTilt(long frame, double timestamp);
+    void answerDialogs(long frame);
     bool saveScreenshot(const std::string& path);
     void shutdown();
 
     PlayerOptions options_;
-    std::string gameDir_;  // ends in "/"
-    std::string dataDir_;  // ends in "/"
-    std::unique_ptr<ZrDesktopJavaHost> host_;
+    std::string gameDir_;    // ends in "/"
+    std::string dataDir_;    // ends in "/"
+    PlayerDialogs dialogs_;  // before the host, which refers to it
+    std::unique_ptr<PlayerJavaHost> host_;
     TouchRecording replay_;
     TouchRecording record_;
     bool recording_ = false;
     bool mouseDown_ = false;
     KeyTilt tilt_;
+    FingerTouches fingers_;
     bool closed_ = false;
+    StatsFile statsFile_;
+    std::unique_ptr<DialogOverlay> overlay_;  // in a window
+    long frame_ = 0;                          // the frame about to be played
+    unsigned int unanswerable_ = 0;           // the last dialog --dialog-answer could not answer
 };

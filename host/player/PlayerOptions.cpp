@@ -37,6 +37,20 @@ bool parseSize(const char* text, int& width, int& height) {
     return true;
 }
 
+// "N" or "N:TEXT", N from 1.
+bool parseDialogAnswer(const char* text, int& button, std::string& entered, bool& hasText) {
+    std::string all = text;
+    size_t colon = all.find(':');
+    long n = 0;
+    if (!parseLong(all.substr(0, colon).c_str(), n) || n < 1 || n > 1000) {
+        return false;
+    }
+    button = static_cast<int>(n);
+    hasText = colon != std::string::npos;
+    entered = hasText ? all.substr(colon + 1) : std::string();
+    return true;
+}
+
 }  // namespace
 
 const char* PlayerOptions::usage() {
@@ -57,10 +71,18 @@ const char* PlayerOptions::usage() {
            "  --record F        write every touch and accelerometer reading, with its frame\n"
            "                    number, to F\n"
            "  --replay F        play the touches and readings of F at their frames\n"
+           "  --stats           show the frame statistics (frames per second, update and\n"
+           "                    draw time, draw calls, nodes, texture memory) in the corner\n"
+           "  --stats-file F    write one line per frame to F: frame, update ms, draw ms,\n"
+           "                    nodes, draw calls\n"
+           "  --dialog-answer N[:TEXT]\n"
+           "                    press button N (1 = first) of every alert and input box as it\n"
+           "                    opens; an input box is closed with TEXT (default: its text)\n"
            "  --help            show this text\n"
            "\n"
            "In a window the mouse is the finger, typed text goes to the attached text field,\n"
-           "Escape is the back key and the arrow keys tilt the device (accelerometer).\n"
+           "Escape is the back key, Menu or F2 the menu key, and the arrow keys tilt the\n"
+           "device (accelerometer); dialogs are drawn over the game and sound plays.\n"
            "Exit status: 0 after a clean run, 1 when the boot or require 'main' failed, 2 for\n"
            "bad usage.\n";
 }
@@ -130,6 +152,24 @@ bool PlayerOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             replay = v;
+        } else if (arg == "--stats") {
+            stats = true;
+        } else if (arg == "--stats-file") {
+            if (!value(v)) {
+                return false;
+            }
+            statsFile = v;
+        } else if (arg == "--dialog-answer") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseDialogAnswer(v, dialogAnswer, dialogText, hasDialogText)) {
+                error = std::string(
+                            "--dialog-answer wants a button number from 1, optionally "
+                            "followed by :TEXT for input boxes, not ") +
+                        v;
+                return false;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;

@@ -17,6 +17,13 @@ struct PlayerOptions {
     std::string replay;
     bool help = false;
 
+    // Frame statistics, dialogs.
+    bool stats = false;      // draw them in the corner
+    std::string statsFile;   // one line per frame
+    int dialogAnswer = 0;    // press this button (1 = first) of every dialog; 0: leave them
+    std::string dialogText;  // the text an answered input box is closed with
+    bool hasDialogText = false;
+
     /// Fills the options from argv. False with a message for the user on bad input.
     bool parse(int argc, char** argv, std::string& error);
     static const char* usage();

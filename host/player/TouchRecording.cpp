@@ -20,7 +20,41 @@ const char* TouchRecording::phaseName(Phase phase) {
     }
 }
 
+const char* TouchRecording::keyName(Key key) {
+    return key == kMenu ? "menu" : "back";
+}
+
 namespace {
+
+// Dialog texts stay on one line: a line break is written as \n, a backslash as \\.
+std::string escapeText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool unescapeText(const std::string& text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size() || (text[i] != 'n' && text[i] != '\\')) {
+            return false;
+        }
+        out += text[i] == 'n' ? '\n' : '\\';
+    }
+    return true;
+}
 
 // The stable order of a frame's entries is their file order; hand-written files need not be
 // sorted by frame.
@@ -78,6 +112,10 @@ bool TouchRecording::load(const std::string& path, std::string& error) {
     next_ = 0;
     readings_.clear();
     nextReading_ = 0;
+    keys_.clear();
+    nextKey_ = 0;
+    answers_.clear();
+    nextAnswer_ = 0;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -106,6 +144,39 @@ bool TouchRecording::load(const std::string& path, std::string& error) {
             readings_.push_back(r);
             continue;
         }
+        if (kind == "key") {
+            std::string name;
+            KeyPress k{frame, kBack};
+            if (!(fields >> name) || (fields >> extra) || (name != "back" && name != "menu")) {
+                error = where + "expected FRAME key back or FRAME key menu";
+                return false;
+            }
+            k.key = name == "menu" ? kMenu : kBack;
+            keys_.push_back(k);
+            continue;
+        }
+        if (kind == "dialog") {
+            DialogAnswer a{frame, 0, false, ""};
+            std::string rest;
+            if (!(fields >> a.button) || a.button < 1) {
+                error = where + "expected FRAME dialog N [TEXT] with N from 1";
+                return false;
+            }
+            std::getline(fields, rest);
+            if (!rest.empty() && rest.back() == '\r') {
+                rest.pop_back();
+            }
+            if (!rest.empty()) {
+                if (rest[0] != ' ' || !unescapeText(rest.substr(1), a.text)) {
+                    error =
+                        where + "expected FRAME dialog N [TEXT] (TEXT escapes only \\n and \\\\)";
+                    return false;
+                }
+                a.hasText = true;
+            }
+            answers_.push_back(a);
+            continue;
+        }
         Touch t{};
         t.frame = frame;
         if (!parsePhase(kind, t.phase)) {
@@ -121,7 +192,17 @@ bool TouchRecording::load(const std::string& path, std::string& error) {
     }
     sortByFrame(touches_);
     sortByFrame(readings_);
+    sortByFrame(keys_);
+    sortByFrame(answers_);
     return true;
+}
+
+std::vector<TouchRecording::KeyPress> TouchRecording::takeKeys(long frame) {
+    return take(keys_, nextKey_, frame);
+}
+
+std::vector<TouchRecording::DialogAnswer> TouchRecording::takeDialogAnswers(long frame) {
+    return take(answers_, nextAnswer_, frame);
 }
 
 std::vector<TouchRecording::Touch> TouchRecording::takeFrame(long frame) {
@@ -141,7 +222,8 @@ bool TouchRecording::openForWriting(const std::string& path, std::string& error)
     }
     writeFailed_ = false;
     if (std::fputs("# zrplayer touches: FRAME PHASE ID X Y (surface pixels, y down)\n"
-                   "# accelerometer: FRAME accel X Y Z TIMESTAMP (g, seconds)\n",
+                   "# accelerometer: FRAME accel X Y Z TIMESTAMP (g, seconds)\n"
+                   "# keys: FRAME key back|menu; dialogs: FRAME dialog N [TEXT]\n",
                    out_) < 0) {
         writeFailed_ = true;
     }
@@ -166,6 +248,22 @@ void TouchRecording::write(const Reading& r) {
     if (std::fprintf(out_, "%ld accel %s %s %s %s\n", r.frame, exactText(r.x).c_str(),
                      exactText(r.y).c_str(), exactText(r.z).c_str(),
                      exactText(r.timestamp).c_str()) < 0) {
+        writeFailed_ = true;
+    }
+}
+
+void TouchRecording::write(const KeyPress& k) {
+    if (out_ != nullptr && std::fprintf(out_, "%ld key %s\n", k.frame, keyName(k.key)) < 0) {
+        writeFailed_ = true;
+    }
+}
+
+void TouchRecording::write(const DialogAnswer& a) {
+    if (out_ == nullptr) {
+        return;
+    }
+    std::string text = a.hasText ? " " + escapeText(a.text) : std::string();
+    if (std::fprintf(out_, "%ld dialog %d%s\n", a.frame, a.button, text.c_str()) < 0) {
         writeFailed_ = true;
     }
 }

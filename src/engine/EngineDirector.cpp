@@ -5,11 +5,14 @@
 #include <cmath>
 
 #include "engine/EngineActionManager.h"
+#include "engine/EngineArray.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineDrawState_private.h"
 #include "engine/EngineGLView.h"
 #include "engine/EngineScene.h"
 #include "engine/EngineScheduler.h"
+#include "engine/EngineStatsDisplay_private.h"
+#include "engine/EngineTextureReloader.h"
 
 namespace engine {
 
@@ -180,9 +183,11 @@ void EngineDirector::mainLoopWithDelta(float dt) {
 
 void EngineDirector::drawScene(float dt) {
     deltaTime_ = dt;
+    const auto frameStart = std::chrono::steady_clock::now();
     if (!paused_) {
         EngineScheduler::sharedScheduler()->tick(dt);
     }
+    const auto updateEnd = std::chrono::steady_clock::now();
     if (nextScene_ != nullptr) {
         setNextScene();
     }
@@ -196,10 +201,74 @@ void EngineDirector::drawScene(float dt) {
     if (runningScene_ != nullptr) {
         runningScene_->visit();
     }
+    if (notificationNode_ != nullptr) {
+        notificationNode_->visit();
+    }
     glPopMatrix();
     drawCallsLastFrame_ = detail::drawCallCount();
     ++totalFrames_;
+    finishFrameStats(frameStart, updateEnd);
     view_->swapBuffers();
+}
+
+// --- frame statistics and the overlay
+
+namespace {
+unsigned int countNodes(EngineNode* node) {
+    unsigned int count = 1;
+    EngineArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        count += countNodes(static_cast<EngineNode*>(children->objectAtIndex(i)));
+    }
+    return count;
+}
+}  // namespace
+
+void EngineDirector::finishFrameStats(std::chrono::steady_clock::time_point frameStart,
+                                      std::chrono::steady_clock::time_point updateEnd) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    EngineFrameStats& s = frameStats_;
+    s.frame = totalFrames_;
+    s.updateMs = Ms(updateEnd - frameStart).count();
+    s.drawMs = Ms(std::chrono::steady_clock::now() - updateEnd).count();
+    s.drawCalls = drawCallsLastFrame_;
+    const bool detailed = displayStats_ || countNodes_;
+    s.nodes = detailed && runningScene_ != nullptr ? countNodes(runningScene_) : 0;
+    s.textureBytes = detailed ? EngineTextureReloader::sharedReloader()->textureBytes() : 0;
+    // Frames per second over at least half a second of wall time; the first frames show the
+    // rate of their own interval until then.
+    if (fpsFrames_ == 0) {
+        fpsSince_ = frameStart;
+    } else {
+        const double elapsed = std::chrono::duration<double>(frameStart - fpsSince_).count();
+        if (elapsed >= 0.5) {
+            s.fps = fpsFrames_ / elapsed;
+            fpsSince_ = frameStart;
+            fpsFrames_ = 0;
+        } else if (s.fps == 0 && elapsed > 0) {
+            s.fps = fpsFrames_ / elapsed;
+        }
+    }
+    ++fpsFrames_;
+    if (displayStats_) {
+        if (statsDisplay_ == nullptr) {
+            statsDisplay_ = new EngineStatsDisplay();
+        }
+        statsDisplay_->draw(s);
+    }
+}
+
+void EngineDirector::setNotificationNode(EngineNode* node) {
+    if (node == notificationNode_) {
+        return;
+    }
+    if (node != nullptr) {
+        node->retain();
+    }
+    if (notificationNode_ != nullptr) {
+        notificationNode_->release();
+    }
+    notificationNode_ = node;
 }
 
 // --- scenes

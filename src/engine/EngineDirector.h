@@ -5,14 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineFrameStats.h"
 #include "engine/EngineGeometry.h"
 
 namespace engine {
 
 class EngineActionManager;
 class EngineGLView;
+class EngineNode;
 class EngineScene;
 class EngineScheduler;
+class EngineStatsDisplay;
 
 /// Runs the frame loop: owns the GL view, the scene stack, the projection and the time.
 class EngineDirector {
@@ -69,6 +72,16 @@ class EngineDirector {
     /// The next frame gets a delta of 0 (after a pause, a long load).
     void setNextDeltaTimeZero(bool zero) { nextDeltaTimeZero_ = zero; }
 
+    // --- frame statistics and the overlay
+    /// What the last drawn frame took. The node count is taken only while the statistics are
+    /// shown or setCountNodes(true) asks for it (it walks the scene).
+    const EngineFrameStats& getFrameStats() const { return frameStats_; }
+    void setCountNodes(bool count) { countNodes_ = count; }
+    /// A node drawn over every scene, after it and before the statistics (host dialogs and
+    /// notices); retained; null removes it. It is drawn, not run: no enter or exit, no touches.
+    void setNotificationNode(EngineNode* node);
+    EngineNode* getNotificationNode() const { return notificationNode_; }
+
     // --- scenes
     EngineScene* getRunningScene() const { return runningScene_; }
     void runWithScene(EngineScene* scene);
@@ -95,6 +108,8 @@ class EngineDirector {
     EngineDirector();
     void setNextScene();
     void applyProjection();
+    void finishFrameStats(std::chrono::steady_clock::time_point frameStart,
+                          std::chrono::steady_clock::time_point updateEnd);
 
     std::unique_ptr<EngineGLView> view_;
     std::vector<EngineScene*> sceneStack_;  // each retained
@@ -113,6 +128,13 @@ class EngineDirector {
     unsigned int drawCallsLastFrame_ = 0;
     std::chrono::steady_clock::time_point lastFrame_;
     std::vector<std::function<void()>> purgeHandlers_;
+
+    EngineFrameStats frameStats_;
+    bool countNodes_ = false;
+    EngineNode* notificationNode_ = nullptr;      // retained
+    EngineStatsDisplay* statsDisplay_ = nullptr;  // made when first shown, kept
+    std::chrono::steady_clock::time_point fpsSince_;
+    unsigned int fpsFrames_ = 0;
 };
 
 }  // namespace engine

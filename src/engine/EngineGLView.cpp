@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -37,9 +38,16 @@ void EngineGLView::updateScale() {
 }
 
 void EngineGLView::setViewPortInPoints(float x, float y, float w, float h) {
-    glViewport(static_cast<GLint>(x * scaleX_ + viewPortRect_.origin.x),
-               static_cast<GLint>(y * scaleY_ + viewPortRect_.origin.y),
-               static_cast<GLsizei>(w * scaleX_), static_cast<GLsizei>(h * scaleY_));
+    // Both edges rounded to the nearest pixel: a whole-number design size rarely scales to a
+    // whole number of pixels (320x533 at 1.5 is 480x799.5), and truncating the origin and the
+    // extent apart leaves the last row or column of the frame undrawn.
+    const long left = std::lround(x * scaleX_ + viewPortRect_.origin.x);
+    const long bottom = std::lround(y * scaleY_ + viewPortRect_.origin.y);
+    const long right = std::lround((x + w) * scaleX_ + viewPortRect_.origin.x);
+    const long top = std::lround((y + h) * scaleY_ + viewPortRect_.origin.y);
+    glViewport(static_cast<GLint>(left), static_cast<GLint>(bottom),
+               static_cast<GLsizei>(std::max(0L, right - left)),
+               static_cast<GLsizei>(std::max(0L, top - bottom)));
 }
 
 void EngineGLView::setScissorInPoints(float x, float y, float w, float h) {

@@ -1,6 +1,7 @@
 #include "engine/EngineLayer.h"
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineKeypadDispatcher.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "engine/EngineTouchDispatcher.h"
 
@@ -12,10 +13,13 @@ EngineLayer* EngineLayer::node() {
 }
 
 EngineLayer::~EngineLayer() {
-    if (scriptTouchHandler_ != 0) {
-        if (EngineScriptEngineProtocol* script =
-                EngineScriptEngineManager::sharedManager()->getScriptEngine()) {
-            script->removeLuaHandler(scriptTouchHandler_);
+    EngineScriptEngineProtocol* script =
+        EngineScriptEngineManager::sharedManager()->getScriptEngine();
+    if (script != nullptr) {
+        for (int handler : {scriptTouchHandler_, scriptKeypadHandler_}) {
+            if (handler != 0) {
+                script->removeLuaHandler(handler);
+            }
         }
     }
 }
@@ -31,12 +35,18 @@ void EngineLayer::onEnter() {
     if (touchEnabled_) {
         registerWithTouchDispatcher();
     }
+    if (keypadEnabled_) {
+        EngineKeypadDispatcher::sharedDispatcher()->addDelegate(this);
+    }
     EngineNode::onEnter();
 }
 
 void EngineLayer::onExit() {
     if (touchEnabled_) {
         EngineTouchDispatcher::sharedDispatcher()->removeDelegate(this);
+    }
+    if (keypadEnabled_) {
+        EngineKeypadDispatcher::sharedDispatcher()->removeDelegate(this);
     }
     EngineNode::onExit();
 }
@@ -92,6 +102,50 @@ void EngineLayer::touchEnded(EngineTouch* touch, EngineEvent*) {
 
 void EngineLayer::touchCancelled(EngineTouch* touch, EngineEvent*) {
     callScript(kTouchCancelled, touch);
+}
+
+// --- keypad
+
+void EngineLayer::setKeypadEnabled(bool enabled) {
+    if (enabled == keypadEnabled_) {
+        return;
+    }
+    keypadEnabled_ = enabled;
+    if (!running_) {
+        return;
+    }
+    if (enabled) {
+        EngineKeypadDispatcher::sharedDispatcher()->addDelegate(this);
+    } else {
+        EngineKeypadDispatcher::sharedDispatcher()->removeDelegate(this);
+    }
+}
+
+void EngineLayer::registerScriptKeypadHandler(int handler) {
+    EngineScriptEngineProtocol* script =
+        EngineScriptEngineManager::sharedManager()->getScriptEngine();
+    if (scriptKeypadHandler_ != 0 && script != nullptr) {
+        script->removeLuaHandler(scriptKeypadHandler_);
+    }
+    scriptKeypadHandler_ = handler;
+}
+
+void EngineLayer::callScriptKeypad(const char* key) {
+    EngineScriptEngineProtocol* script =
+        EngineScriptEngineManager::sharedManager()->getScriptEngine();
+    if (scriptKeypadHandler_ == 0 || script == nullptr) {
+        return;
+    }
+    script->pushStringToLuaStack(key);
+    script->executeFunctionByHandler(scriptKeypadHandler_, 1);
+}
+
+void EngineLayer::keyBackClicked() {
+    callScriptKeypad("backClicked");
+}
+
+void EngineLayer::keyMenuClicked() {
+    callScriptKeypad("menuClicked");
 }
 
 }  // namespace engine

@@ -133,4 +133,15 @@ bool EngineTextureReloader::reloadOne(EngineTexture* texture, const Record& reco
     return ok;
 }
 
+std::size_t EngineTextureReloader::textureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : records_) {
+        const EngineTexture* t = entry.first;
+        bytes +=
+            static_cast<std::size_t>(t->getPixelsWide()) * t->getPixelsHigh() *
+            static_cast<std::size_t>(EngineTexture::bitsPerPixelForFormat(t->getPixelFormat())) / 8;
+    }
+    return bytes;
+}
+
 }  // namespace engine

@@ -40,6 +40,9 @@ class EngineTextureReloader {
     /// The record's kind; false when the texture is not registered.
     bool getKind(EngineTexture* texture, Kind& out) const;
     std::size_t count() const { return records_.size(); }
+    /// GL memory of the registered textures (pixels wide x high x bits per pixel / 8), which
+    /// is every live texture.
+    std::size_t textureBytes() const;
 
     /// Gives every registered texture a fresh GL name in the current context and fills it
     /// again. Names of a lost context are forgotten, not deleted (the new context may already
