@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "DevelopmentSession.h"
 #include "KeyTilt.h"
 #include "PlayerOptions.h"
 #include "TouchRecording.h"
@@ -18,7 +21,8 @@ class EngineGLView;
 /// screenshot at the end.
 class Player {
   public:
-    explicit Player(const PlayerOptions& options);
+    /// argv is the command line, which a restart after a change of the game runs again.
+    Player(const PlayerOptions& options, std::vector<std::string> argv);
     ~Player();
 
     /// The process exit status: 0 after a clean run, 1 when the game could not be booted or
@@ -37,6 +41,7 @@ class Player {
     void feedTilt(long frame, double timestamp);
     bool saveScreenshot(const std::string& path);
     void shutdown();
+    void restart(long frame);
 
     PlayerOptions options_;
     std::string gameDir_;  // ends in "/"
@@ -48,4 +53,7 @@ class Player {
     bool mouseDown_ = false;
     KeyTilt tilt_;
     bool closed_ = false;
+    DevelopmentSession dev_;
+    Relaunch::Resumed resumed_;
+    int swallowedTouch_ = -1;  // the touch that dismissed the error overlay
 };

@@ -36,8 +36,12 @@ class TouchRecording {
     /// Touches and readings left for frames after the last one asked for.
     size_t remaining() const { return touches_.size() - next_ + readings_.size() - nextReading_; }
 
-    /// Starts writing a file (truncated). False with a message when it cannot be opened.
-    bool openForWriting(const std::string& path, std::string& error);
+    /// Drops what is left for frames before this one (played to the game before a restart).
+    void skipTo(long frame);
+
+    /// Starts writing a file: truncated, or continued (a restarted game's session) when
+    /// append is set. False with a message when it cannot be opened.
+    bool openForWriting(const std::string& path, std::string& error, bool append = false);
     void write(const Touch& touch);
     void write(const Reading& reading);
     /// Flushes and closes; false when something could not be written.

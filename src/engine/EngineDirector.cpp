@@ -194,6 +194,9 @@ void EngineDirector::drawScene(float dt) {
     if (runningScene_ != nullptr) {
         runningScene_->visit();
     }
+    if (notificationNode_ != nullptr) {
+        notificationNode_->visit();
+    }
     glPopMatrix();
     ++totalFrames_;
     view_->swapBuffers();
@@ -264,6 +267,16 @@ void EngineDirector::setNextScene() {
     runningScene_->retain();
     runningScene_->onEnter();
     runningScene_->onEnterTransitionDidFinish();
+}
+
+void EngineDirector::setNotificationNode(EngineNode* node) {
+    if (node != nullptr) {
+        node->retain();
+    }
+    if (notificationNode_ != nullptr) {
+        notificationNode_->release();
+    }
+    notificationNode_ = node;
 }
 
 void EngineDirector::end() {

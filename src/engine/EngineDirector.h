@@ -11,6 +11,7 @@ namespace engine {
 
 class EngineActionManager;
 class EngineGLView;
+class EngineNode;
 class EngineScene;
 class EngineScheduler;
 
@@ -69,6 +70,11 @@ class EngineDirector {
 
     // --- scenes
     EngineScene* getRunningScene() const { return runningScene_; }
+
+    /// A node drawn over every scene, whichever runs (the player's error overlay); retained,
+    /// null removes it. It is visited only, never entered: it runs no actions.
+    void setNotificationNode(EngineNode* node);
+    EngineNode* getNotificationNode() const { return notificationNode_; }
     void runWithScene(EngineScene* scene);
     /// The new scene runs from the next frame; the old one is cleaned up.
     void replaceScene(EngineScene* scene);
@@ -98,6 +104,7 @@ class EngineDirector {
     std::vector<EngineScene*> sceneStack_;  // each retained
     EngineScene* runningScene_ = nullptr;
     EngineScene* nextScene_ = nullptr;
+    EngineNode* notificationNode_ = nullptr;
     bool sendCleanupToScene_ = false;
     Projection projection_ = kProjectionDefault;
     float contentScaleFactor_ = 1.0f;

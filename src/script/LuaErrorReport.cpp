@@ -68,4 +68,21 @@ void post(const std::string& url, const std::vector<std::pair<std::string, std::
     }
 }
 
+namespace {
+Observer& observer() {
+    static Observer o;
+    return o;
+}
+}  // namespace
+
+void setObserver(Observer o) {
+    observer() = std::move(o);
+}
+
+void notifyObserver(const std::string& functionName, int line, const std::string& message) {
+    if (observer()) {
+        observer()(functionName, line, message);
+    }
+}
+
 }  // namespace LuaErrorReport

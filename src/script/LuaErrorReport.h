@@ -26,4 +26,11 @@ using Poster = std::function<void(const std::string& url,
 void setPoster(Poster poster);
 void post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
 
+/// Learns of every reported script error, whatever the settings ask for besides (the player's
+/// error overlay and --strict). An empty observer removes it.
+using Observer =
+    std::function<void(const std::string& functionName, int line, const std::string& message)>;
+void setObserver(Observer observer);
+void notifyObserver(const std::string& functionName, int line, const std::string& message);
+
 }  // namespace LuaErrorReport

@@ -66,7 +66,8 @@ class PlayerTest : public ::testing::Test {
 
 TEST_F(PlayerTest, PlaysTheExampleHeadlessAndWritesTheLastFrame) {
     const std::string shot = root + "/hello.png";
-    ASSERT_EQ(runDev(hello, {"--frames", "10", "--screenshot", shot}), 0) << output;
+    ASSERT_EQ(runDev(hello, {"--frames", "10", "--log-level", "debug", "--screenshot", shot}), 0)
+        << output;
     Picture image = load(shot);
     ASSERT_EQ(image.getWidth(), 480);
     ASSERT_EQ(image.getHeight(), 800);
@@ -415,8 +416,8 @@ TEST_F(PlayerTest, APackagedGameRunsInReleaseModeAndLooksTheSame) {
     ASSERT_EQ(runProgram(ZR_ZRPACK_EXE, {hello, package}), 0) << output;
     const std::string released = root + "/release.png";
     const std::string developed = root + "/dev.png";
-    ASSERT_EQ(player({"--headless", "--frames", "20", "--data", root + "/release-data",
-                      "--screenshot", released, package}),
+    ASSERT_EQ(player({"--headless", "--frames", "20", "--log-level", "debug", "--data",
+                      root + "/release-data", "--screenshot", released, package}),
               0)
         << output;
     EXPECT_NE(output.find("mode[3] version[224]"), std::string::npos) << output;
