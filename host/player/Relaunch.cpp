@@ -28,8 +28,20 @@ bool Relaunch::exec(long frame, bool hasWindow, int windowX, int windowY,
     }
     args.push_back(nullptr);
     std::fflush(nullptr);
-    // The running binary itself, even when it was started through a relative path from a
-    // folder the game has since changed to.
+    // The player's own file, wherever it was started from; a player rebuilt meanwhile is the
+    // new file at that path. /proc/self/exe itself is the fallback (the process would then
+    // be named "exe").
+    char self[4096];
+    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        std::string path(self, static_cast<size_t>(length));
+        const std::string deleted = " (deleted)";
+        if (path.size() > deleted.size() &&
+            path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
+            path.resize(path.size() - deleted.size());
+        }
+        ::execv(path.c_str(), args.data());
+    }
     ::execv("/proc/self/exe", args.data());
     error = std::string("cannot restart: ") + std::strerror(errno);
     ::unsetenv(kFrameVar);

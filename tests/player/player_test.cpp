@@ -390,6 +390,25 @@ TEST_F(PlayerTest, EndsCleanlyWithAnErrorReportStillOnItsWay) {
     EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
+TEST_F(PlayerTest, NoErrorReportKeepsScriptErrorsFromTheServer) {
+    const std::string marker = root + "/report-arrived";
+    SilentServer server(marker);
+    const std::string folder = root + "/unreported";
+    writeFile(folder + "/script/main.lua",
+              "local info = AppInformation:getInstance()\n"
+              "info.catch_lua_error_in_c = true\n"
+              "info.error_submit_url = '" +
+                  server.url("/vms/lua_error_tracker.php") +
+                  "'\n"
+                  "EngineScheduler:getInstance():scheduleScriptFunc(function()\n"
+                  "    error('kept at home')\n"
+                  "end, 0, false)\n");
+    ASSERT_EQ(runDev(folder, {"--frames", "3", "--no-error-report"}), 0) << output;
+    EXPECT_NE(output.find("kept at home"), std::string::npos) << output;
+    EXPECT_EQ(output.find("worker["), std::string::npos) << output;
+    EXPECT_EQ(server.received(), "");
+}
+
 TEST_F(PlayerTest, TheDefaultDataFolderIsPerGameUnderTheUsersDataHome) {
     const std::string home = root + "/xdg";
     ASSERT_EQ(player({"--dev", "--headless", "--frames", "1", hello}, {"XDG_DATA_HOME=" + home}), 0)
