@@ -429,9 +429,10 @@ int Player::run() {
     const GameApplication::BootResult& boot = app->bootResult();
     if (!boot.scriptHostCreated || boot.mainResult != 0) {
         std::fprintf(stderr, "zrplayer: %s: require 'main' failed\n", gameDir_.c_str());
-        // After a change the developer is at work on the game: the error stays on screen
-        // until the next change fixes it.
-        if (!resumed_.resumed || !dev_.watching() || options_.strict) {
+        // After a change, or in a window, the developer is at work on the game: the error
+        // stays on screen until a change fixes it.
+        const bool waitForFix = resumed_.resumed || !options_.headless;
+        if (!waitForFix || !dev_.watching() || options_.strict) {
             shutdown();
             return 1;
         }
