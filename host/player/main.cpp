@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     PlayerOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "zrplayer: %s\n\n%s", error.c_str(), PlayerOptions::usage());
+        // The mistake stays in view: the options are one --help away.
+        std::fprintf(stderr, "zrplayer: %s\nRun zrplayer --help for the options.\n", error.c_str());
         return 2;
     }
     if (options.help) {
