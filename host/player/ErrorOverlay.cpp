@@ -53,7 +53,8 @@ std::string ErrorOverlay::clipped(const std::string& text, int maxLines) {
     for (size_t i = at; i + 1 < text.size(); ++i) {
         rest += text[i] == '\n' ? 1 : 0;
     }
-    return text.substr(0, at) + "... " + std::to_string(rest) + " more lines on the terminal";
+    return text.substr(0, at) + "... " + std::to_string(rest) +
+           (rest == 1 ? " more line" : " more lines") + " on the terminal";
 }
 
 engine::EngineNode* ErrorOverlay::build() const {
