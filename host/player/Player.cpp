@@ -472,8 +472,9 @@ int Player::run() {
         }
         ++frame;
         if (dev_.strictStop()) {
-            std::fprintf(stderr, "zrplayer: --strict: a script error ends the run at frame %ld\n",
-                         frame);
+            // Numbered as the recording numbers frames: the one the error happened in.
+            std::fprintf(stderr, "zrplayer: --strict: a script error in frame %ld ends the run\n",
+                         frame - 1);
             status = 3;
             break;
         }

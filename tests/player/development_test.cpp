@@ -151,7 +151,7 @@ TEST_F(DevelopmentTest, StrictEndsTheRunAtTheFirstScriptError) {
                   folder, {"--strict", "--frames", "30", "--replay", taps, "--no-error-report"})),
               3)
         << output;
-    EXPECT_NE(output.find("--strict: a script error ends the run at frame 4"), std::string::npos)
+    EXPECT_NE(output.find("--strict: a script error in frame 3 ends the run"), std::string::npos)
         << output;
     EXPECT_EQ(output.find("tick 10"), std::string::npos) << output;
     // Without an error the same run passes.
