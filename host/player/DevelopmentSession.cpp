@@ -1,5 +1,7 @@
 #include "DevelopmentSession.h"
 
+#include <cstdio>
+
 #include "app/AppInformation.h"
 #include "app/BuildConfig.h"
 #include "script/LuaErrorReport.h"
@@ -13,8 +15,7 @@ DevelopmentSession::~DevelopmentSession() {
     overlay_.detach();
 }
 
-bool DevelopmentSession::start(const std::string& gameDir, const std::string& dataDir,
-                               std::string& error) {
+void DevelopmentSession::start(const std::string& gameDir, const std::string& dataDir) {
     LuaErrorReport::setObserver([this](const std::string& function, int, const std::string& text) {
         ++errors_;
         if (options_.dev) {
@@ -27,12 +28,14 @@ bool DevelopmentSession::start(const std::string& gameDir, const std::string& da
         LuaErrorReport::setPoster([](const std::string&, const auto&) {});
     }
     if (options_.dev && options_.watch) {
-        if (!watcher_.start(gameDir, dataDir, error)) {
-            return false;
+        // The game runs all the same; only the restarts on a change are lost.
+        std::string reason;
+        watching_ = watcher_.start(gameDir, dataDir, reason);
+        if (!watching_) {
+            std::fprintf(stderr, "zrplayer: %s: the game will not restart on changes\n",
+                         reason.c_str());
         }
-        watching_ = true;
     }
-    return true;
 }
 
 bool DevelopmentSession::dismissOverlay() {

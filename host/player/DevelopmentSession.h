@@ -18,9 +18,10 @@ class DevelopmentSession {
     DevelopmentSession(const DevelopmentSession&) = delete;
     DevelopmentSession& operator=(const DevelopmentSession&) = delete;
 
-    /// Hooks into the script host's error reports and starts watching gameDir (both ending in
-    /// "/"). False with a message when the folder cannot be watched.
-    bool start(const std::string& gameDir, const std::string& dataDir, std::string& error);
+    /// Hooks into the script host's error reports and starts watching gameDir, leaving out
+    /// dataDir (empty: nothing); both end in "/". A folder that cannot be watched is said on
+    /// the terminal and leaves the game running without restarts.
+    void start(const std::string& gameDir, const std::string& dataDir);
 
     /// Script errors reported so far.
     int errorCount() const { return errors_; }

@@ -153,9 +153,7 @@ bool Player::prepare(std::string& error) {
         recording_ = true;
     }
     const bool dataInsideGame = dataDir_.compare(0, gameDir_.size(), gameDir_) == 0;
-    if (!dev_.start(gameDir_, dataInsideGame ? dataDir_ : "", error)) {
-        return false;
-    }
+    dev_.start(gameDir_, dataInsideGame ? dataDir_ : "");
 
     engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
     files->setPackageRoot(gameDir_);
