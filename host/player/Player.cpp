@@ -445,8 +445,12 @@ int Player::run() {
     const double step = options_.fixedDt >= 0 ? options_.fixedDt : interval;
     const float dt = static_cast<float>(step);
     auto next = std::chrono::steady_clock::now();
-    long frame = resumed_.frame;
-    while (!g_stop && !closed_ && (options_.frames < 0 || frame < options_.frames)) {
+    const long firstFrame = resumed_.frame;
+    long frame = firstFrame;
+    // An interrupt still lets one frame be drawn: the screenshot is of the game (or of its
+    // error), never of a surface nothing was drawn on.
+    while ((!g_stop || frame == firstFrame) && !closed_ &&
+           (options_.frames < 0 || frame < options_.frames)) {
         if (!options_.headless) {
             pollWindow(frame);
             if (closed_) {
