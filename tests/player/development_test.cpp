@@ -17,15 +17,15 @@ namespace {
 using zrtest::Picture;
 using zrtest::writeFile;
 
-/// A green game that counts its frames ("tick N" every ten) and whose touch handler fails on
-/// every tap, two calls deep.
+/// A green game that counts its frames ("tick 2", then every ten) and whose touch handler
+/// fails on every tap, two calls deep.
 const char kFailingTouchGame[] = R"lua(local scene = EngineScene:node()
 local layer = EngineLayerColor:create(EngineColor4B:create(0, 120, 0, 255))
 scene:addChild(layer)
 local frames = 0
 EngineScheduler:getInstance():scheduleScriptFunc(function()
     frames = frames + 1
-    if frames % 10 == 0 then print('tick ' .. frames) end
+    if frames == 2 or frames % 10 == 0 then print('tick ' .. frames) end
 end, 0, false)
 local function explode(x)
     return x.missing.field
@@ -123,6 +123,9 @@ TEST_F(DevelopmentTest, AScriptErrorShowsOverTheGameUntilATapAndTheGameGoesOn) {
                 << output;
             EXPECT_NE(output.find("explode@main.lua:10"), std::string::npos) << output;
             EXPECT_GT(output.find("tick 30"), error) << output;
+            // Standard output is line-buffered: what the game printed before the error is
+            // written before it, not when the run ends.
+            EXPECT_LT(output.find("tick 2\n"), error) << output;
         }
         Picture picture = Picture::load(shot);
         ASSERT_EQ(picture.width, 480);
