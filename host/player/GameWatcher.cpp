@@ -32,7 +32,7 @@ bool GameWatcher::start(const std::string& root, const std::string& excluded, st
     }
     root_ = root;
     excluded_ = excluded;
-    addTree(root_);
+    addTree(root_, false);
     if (dirs_.empty()) {
         error = std::string("watching ") + root + ": " + std::strerror(errno);
         return false;
@@ -57,7 +57,7 @@ bool GameWatcher::ignored(const std::string& path) const {
     return false;
 }
 
-void GameWatcher::addTree(const std::string& dir) {
+void GameWatcher::addTree(const std::string& dir, bool filesAreNew) {
     if (ignored(dir)) {
         return;
     }
@@ -69,10 +69,24 @@ void GameWatcher::addTree(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::error_code kind;
+        const std::string path = entry.path().string();
         if (entry.is_directory(kind) && !entry.is_symlink(kind)) {
-            addTree(entry.path().string() + "/");
+            addTree(path + "/", filesAreNew);
+        } else if (filesAreNew && !ignored(path)) {
+            note(path, true, false);
         }
     }
+}
+
+// The name kept is the one a developer saved: a file rather than its folder, a file written
+// rather than the editor's temporary one renamed away.
+void GameWatcher::note(const std::string& path, bool file, bool removed) {
+    if (!pending_ || (file && (!firstIsFile_ || !removed))) {
+        first_ = path.substr(root_.size());
+        firstIsFile_ = file;
+    }
+    pending_ = true;
+    last_ = std::chrono::steady_clock::now();
 }
 
 bool GameWatcher::poll(std::string& changed) {
@@ -90,9 +104,7 @@ bool GameWatcher::poll(std::string& changed) {
             p += sizeof(inotify_event) + event->len;
             if (event->mask & IN_Q_OVERFLOW) {
                 // Events were lost: whatever they were, the folder changed.
-                first_ = pending_ ? first_ : "(many files)";
-                pending_ = true;
-                last_ = std::chrono::steady_clock::now();
+                note(root_ + "(many files)", false, false);
                 continue;
             }
             auto dir = dirs_.find(event->wd);
@@ -109,15 +121,12 @@ bool GameWatcher::poll(std::string& changed) {
             if (ignored(path)) {
                 continue;
             }
-            if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO))) {
-                addTree(path + "/");
+            const bool folder = (event->mask & IN_ISDIR) != 0;
+            note(path, !folder, (event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0);
+            if (folder && (event->mask & (IN_CREATE | IN_MOVED_TO))) {
+                // Files may be in it before its watch is: they count as written now.
+                addTree(path + "/", true);
             }
-            // The file saved, rather than the editor's temporary one renamed over it.
-            if (!pending_ || !(event->mask & (IN_DELETE | IN_MOVED_FROM))) {
-                first_ = path.substr(root_.size());
-            }
-            pending_ = true;
-            last_ = std::chrono::steady_clock::now();
         }
     }
     if (!pending_ || std::chrono::steady_clock::now() - last_ < kQuiet) {

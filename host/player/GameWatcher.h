@@ -26,7 +26,8 @@ class GameWatcher {
     bool poll(std::string& changed);
 
   private:
-    void addTree(const std::string& dir);
+    void addTree(const std::string& dir, bool filesAreNew);
+    void note(const std::string& path, bool file, bool removed);
     bool ignored(const std::string& path) const;
 
     int fd_ = -1;
@@ -35,5 +36,6 @@ class GameWatcher {
     std::map<int, std::string> dirs_;  // watch descriptor -> folder, ending in "/"
     bool pending_ = false;
     std::string first_;  // the file to name
+    bool firstIsFile_ = false;
     std::chrono::steady_clock::time_point last_;
 };
