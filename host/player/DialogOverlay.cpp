@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "PlayerOverlays.h"
 #include "desktop/EngineWindowGLView.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineLabelTTF.h"
@@ -81,9 +82,7 @@ DialogOverlay::~DialogOverlay() {
 
 void DialogOverlay::clear() {
     if (root_ != nullptr) {
-        if (engine::EngineDirector::sharedDirector()->getNotificationNode() == root_) {
-            engine::EngineDirector::sharedDirector()->setNotificationNode(nullptr);
-        }
+        PlayerOverlays::hide(root_);
         root_->release();
         root_ = nullptr;
     }
@@ -139,7 +138,7 @@ void DialogOverlay::rebuild() {
     } else {
         buildProgress(root_);
     }
-    engine::EngineDirector::sharedDirector()->setNotificationNode(root_);
+    PlayerOverlays::show(root_, PlayerOverlays::kDialogs);
 }
 
 void DialogOverlay::buildDialog(EngineNode* root, const PlayerDialogs::Dialog& d) {

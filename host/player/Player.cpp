@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -69,12 +70,14 @@ std::string userDataHome() {
 
 // Log lines of the settings store go to the terminal: the "debug" logger writes to a copy of
 // stderr rather than to a file.
-void logToTerminal() {
+void logToTerminal(int level) {
     ZrFileLogger* logger = AppInformation::getInstance()->getFileLogger("debug");
+    logger->setLevel(level);
     if (logger->m_file_handler != nullptr) {
         return;
     }
-    int fd = ::dup(STDERR_FILENO);
+    // Not inherited by a restarted player, which makes its own.
+    int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     std::FILE* stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (stream == nullptr) {
         if (fd >= 0) {
@@ -90,7 +93,8 @@ void logToTerminal() {
 
 }  // namespace
 
-Player::Player(const PlayerOptions& options) : options_(options) {}
+Player::Player(const PlayerOptions& options, std::vector<std::string> argv)
+    : options_(options), dev_(options, std::move(argv)), resumed_(Relaunch::takeResumed()) {}
 
 Player::~Player() {
     if (host_ != nullptr) {
@@ -142,8 +146,10 @@ bool Player::prepare(std::string& error) {
     if (!options_.replay.empty() && !replay_.load(options_.replay, error)) {
         return false;
     }
+    // A restarted game goes on with the session: its frames, its recording, its replay.
+    replay_.skipTo(resumed_.frame);
     if (!options_.record.empty()) {
-        if (!record_.openForWriting(options_.record, error)) {
+        if (!record_.openForWriting(options_.record, error, resumed_.resumed)) {
             return false;
         }
         recording_ = true;
@@ -151,6 +157,8 @@ bool Player::prepare(std::string& error) {
     if (!options_.statsFile.empty() && !statsFile_.open(options_.statsFile, error)) {
         return false;
     }
+    const bool dataInsideGame = dataDir_.compare(0, gameDir_.size(), gameDir_) == 0;
+    dev_.start(gameDir_, dataInsideGame ? dataDir_ : "");
 
     engine::EngineFileUtils* files = engine::EngineFileUtils::sharedFileUtils();
     files->setPackageRoot(gameDir_);
@@ -169,7 +177,7 @@ bool Player::prepare(std::string& error) {
     // The settings store's and the resolver's message boxes show as the host's alerts, on the
     // terminal, as the activity shows them as dialogs.
     HostEntryPoints::showMessageBoxesThroughHost(true);
-    logToTerminal();
+    logToTerminal(options_.logLevel);
 
     // A window plays the game's sound before main runs; headless the silent backend keeps the
     // same state without a device.
@@ -203,6 +211,10 @@ engine::EngineGLView* Player::makeView() {
         });
         view->setDeleteBackwardHandler(
             [] { engine::EngineIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); });
+        SDL_Window* window = SDL_GetWindowFromID(view->getWindowID());
+        if (resumed_.hasWindow && window != nullptr) {
+            SDL_SetWindowPosition(window, resumed_.windowX, resumed_.windowY);
+        }
     }
     return view;
 }
@@ -210,6 +222,17 @@ engine::EngineGLView* Player::makeView() {
 void Player::deliver(const TouchRecording::Touch& touch) {
     if (recording_) {
         record_.write(touch);
+    }
+    // The tap that dismisses the error overlay, all of it, is the overlay's.
+    if (touch.phase == TouchRecording::kBegan && dev_.dismissOverlay()) {
+        swallowedTouch_ = touch.id;
+        return;
+    }
+    if (touch.id == swallowedTouch_) {
+        if (touch.phase == TouchRecording::kEnded || touch.phase == TouchRecording::kCancelled) {
+            swallowedTouch_ = -1;
+        }
+        return;
     }
     engine::EngineTouchDispatcher* touches = engine::EngineTouchDispatcher::sharedDispatcher();
     switch (touch.phase) {
@@ -383,6 +406,9 @@ void Player::pollWindow(long frame) {
                 view->handleEvent(e);
                 break;
             case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && dev_.dismissOverlay()) {
+                    break;
+                }
                 if (tilt_.handleKey(e.key.keysym.sym, true)) {
                     break;
                 }
@@ -452,6 +478,34 @@ bool Player::saveScreenshot(const std::string& path) {
     return true;
 }
 
+void Player::restart(long frame) {
+    if (recording_ && !record_.close()) {
+        std::fprintf(stderr, "zrplayer: %s: the recording could not be written\n",
+                     options_.record.c_str());
+    }
+    int x = 0;
+    int y = 0;
+    bool hasWindow = false;
+    if (!options_.headless) {
+        auto* view = static_cast<engine::EngineWindowGLView*>(
+            engine::EngineDirector::sharedDirector()->getOpenGLView());
+        SDL_Window* window = view != nullptr ? SDL_GetWindowFromID(view->getWindowID()) : nullptr;
+        if (window != nullptr) {
+            SDL_GetWindowPosition(window, &x, &y);
+            hasWindow = true;
+        }
+    }
+    std::string error;
+    dev_.restart(frame, hasWindow, x, y, error);
+    // Still here: the game goes on as it was, and says why.
+    std::fprintf(stderr, "zrplayer: %s\n", error.c_str());
+    dev_.overlay().report("zrplayer", error);
+    if (recording_ && !record_.openForWriting(options_.record, error, true)) {
+        std::fprintf(stderr, "zrplayer: %s\n", error.c_str());
+        recording_ = false;
+    }
+}
+
 void Player::shutdown() {
     GameApplication* app = GameApplication::sharedApplication();
     if (app != nullptr) {
@@ -480,9 +534,17 @@ int Player::run() {
     const GameApplication::BootResult& boot = app->bootResult();
     if (!boot.scriptHostCreated || boot.mainResult != 0) {
         std::fprintf(stderr, "zrplayer: %s: require 'main' failed\n", gameDir_.c_str());
-        shutdown();
-        return 1;
+        // After a change, or in a window, the developer is at work on the game: the error
+        // stays on screen until a change fixes it.
+        const bool waitForFix = resumed_.resumed || !options_.headless;
+        if (!waitForFix || !dev_.watching() || options_.strict) {
+            shutdown();
+            return 1;
+        }
     }
+    dev_.bootDone();
+    // Ended before a change brought a game that starts, the run failed.
+    int status = boot.mainResult == 0 ? 0 : 1;
 
     engine::EngineDirector* director = engine::EngineDirector::sharedDirector();
     if (!options_.headless) {
@@ -498,8 +560,12 @@ int Player::run() {
     const double step = options_.fixedDt >= 0 ? options_.fixedDt : interval;
     const float dt = static_cast<float>(step);
     auto next = std::chrono::steady_clock::now();
-    long frame = 0;
-    while (!g_stop && !closed_ && (options_.frames < 0 || frame < options_.frames)) {
+    const long firstFrame = resumed_.frame;
+    long frame = firstFrame;
+    // An interrupt still lets one frame be drawn: the screenshot is of the game (or of its
+    // error), never of a surface nothing was drawn on.
+    while ((!g_stop || frame == firstFrame) && !closed_ &&
+           (options_.frames < 0 || frame < options_.frames)) {
         frame_ = frame;
         if (!options_.headless) {
             pollWindow(frame);
@@ -522,6 +588,7 @@ int Player::run() {
         if (overlay_ != nullptr) {
             overlay_->update(dt);
         }
+        dev_.beforeFrame();
         if (fixed) {
             director->mainLoopWithDelta(dt);
         } else {
@@ -529,6 +596,18 @@ int Player::run() {
         }
         statsFile_.write(frame, director->getFrameStats());
         ++frame;
+        if (dev_.strictStop()) {
+            // Numbered as the recording numbers frames: the one the error happened in.
+            std::fprintf(stderr, "zrplayer: --strict: a script error in frame %ld ends the run\n",
+                         frame - 1);
+            status = 3;
+            break;
+        }
+        std::string changed;
+        if (dev_.changed(changed)) {
+            std::fprintf(stderr, "zrplayer: %s changed: restarting the game\n", changed.c_str());
+            restart(frame);
+        }
         if (!options_.headless) {
             // A window shows the game at its own pace; off screen there is nobody to wait for.
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -548,7 +627,6 @@ int Player::run() {
                      replay_.remaining());
     }
 
-    int status = 0;
     if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {
         status = 1;
     }

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "DevelopmentSession.h"
 #include "DialogOverlay.h"
 #include "FingerTouches.h"
 #include "KeyTilt.h"
@@ -23,7 +26,8 @@ class EngineGLView;
 /// screenshot at the end.
 class Player {
   public:
-    explicit Player(const PlayerOptions& options);
+    /// argv is the command line, which a restart after a change of the game runs again.
+    Player(const PlayerOptions& options, std::vector<std::string> argv);
     ~Player();
 
     /// The process exit status: 0 after a clean run, 1 when the game could not be booted or
@@ -45,6 +49,7 @@ class Player {
     void answerDialogs(long frame);
     bool saveScreenshot(const std::string& path);
     void shutdown();
+    void restart(long frame);
 
     PlayerOptions options_;
     std::string gameDir_;    // ends in "/"
@@ -62,4 +67,7 @@ class Player {
     std::unique_ptr<DialogOverlay> overlay_;  // in a window
     long frame_ = 0;                          // the frame about to be played
     unsigned int unanswerable_ = 0;           // the last dialog --dialog-answer could not answer
+    DevelopmentSession dev_;
+    Relaunch::Resumed resumed_;
+    int swallowedTouch_ = -1;  // the touch that dismissed the error overlay
 };

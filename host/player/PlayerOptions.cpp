@@ -51,23 +51,44 @@ bool parseDialogAnswer(const char* text, int& button, std::string& entered, bool
     return true;
 }
 
+bool parseLogLevel(const char* text, int& level) {
+    static const struct {
+        const char* name;
+        int level;
+    } kLevels[] = {{"debug", 1}, {"info", 2}, {"warn", 3}, {"warning", 3}, {"error", 4}};
+    for (const auto& entry : kLevels) {
+        if (std::strcmp(text, entry.name) == 0) {
+            level = entry.level;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* PlayerOptions::usage() {
     return "usage: zrplayer [options] GAME_DIR\n"
+           "       zrplayer --new DIR\n"
            "\n"
            "Runs a game: a package made by zrpack (release mode), or with --dev a source\n"
            "folder (development mode: scripts under script/, assets by their names).\n"
            "\n"
-           "options:\n"
+           "Game:\n"
            "  --dev             run a source folder in development mode\n"
-           "  --data DIR        the game's writable folder (default: NAME, or NAME-dev with\n"
-           "                    --dev, under $XDG_DATA_HOME/zrplayer or ~/.local/share/zrplayer)\n"
+           "  --data DIR        the game's writable folder (default: NAME, or NAME-dev\n"
+           "                    with --dev, under $XDG_DATA_HOME/zrplayer or\n"
+           "                    ~/.local/share/zrplayer)\n"
+           "  --new DIR         write a small playable game into DIR (new or empty) and stop\n"
+           "\n"
+           "Surface and frames:\n"
            "  --headless        draw off screen, without a window\n"
            "  --size WxH        surface size in pixels (default 480x800)\n"
            "  --frames N        stop after N frames\n"
            "  --fixed-dt S      advance every frame by S seconds (default headless: 1/30)\n"
            "  --screenshot F    write the last frame to the PNG file F\n"
+           "\n"
+           "Input:\n"
            "  --record F        write every touch and accelerometer reading, with its frame\n"
            "                    number, to F\n"
            "  --replay F        play the touches and readings of F at their frames\n"
@@ -78,13 +99,28 @@ const char* PlayerOptions::usage() {
            "  --dialog-answer N[:TEXT]\n"
            "                    press button N (1 = first) of every alert and input box as it\n"
            "                    opens; an input box is closed with TEXT (default: its text)\n"
+           "\n"
+           "Development (script errors, logs, reloading):\n"
+           "  --strict          end the run at the first script error (exit status 3)\n"
+           "  --log-level L     debug, info, warn or error: the least level of the log lines\n"
+           "                    shown (default info)\n"
+           "  --no-error-report do not post script errors to the build configuration's\n"
+           "                    report address (error_submit_url; none is posted when it\n"
+           "                    is empty)\n"
+           "  --no-watch        with --dev, do not restart the game when a file of its\n"
+           "                    folder changes\n"
+           "\n"
+           "Other:\n"
            "  --help            show this text\n"
+           "  --version         show the player's version and the build it was made with\n"
            "\n"
            "In a window the mouse is the finger, typed text goes to the attached text field,\n"
            "Escape is the back key, Menu or F2 the menu key, and the arrow keys tilt the\n"
            "device (accelerometer); dialogs are drawn over the game and sound plays.\n"
-           "Exit status: 0 after a clean run, 1 when the boot or require 'main' failed, 2 for\n"
-           "bad usage.\n";
+           "With --dev a script error shows over the game until a tap or a key dismisses it.\n"
+           "Exit status: 0 after a clean run, 1 when the boot or require 'main' failed (or a\n"
+           "file could not be read or written), 2 for bad usage, 3 for a script error under\n"
+           "--strict.\n";
 }
 
 bool PlayerOptions::parse(int argc, char** argv, std::string& error) {
@@ -170,6 +206,27 @@ bool PlayerOptions::parse(int argc, char** argv, std::string& error) {
                         v;
                 return false;
             }
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--strict") {
+            strict = true;
+        } else if (arg == "--no-error-report") {
+            errorReport = false;
+        } else if (arg == "--no-watch") {
+            watch = false;
+        } else if (arg == "--log-level") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!parseLogLevel(v, logLevel)) {
+                error = std::string("--log-level wants debug, info, warn or error, not ") + v;
+                return false;
+            }
+        } else if (arg == "--new") {
+            if (!value(v)) {
+                return false;
+            }
+            newGameDir = v;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;
@@ -180,7 +237,11 @@ bool PlayerOptions::parse(int argc, char** argv, std::string& error) {
             return false;
         }
     }
-    if (!help && gameDir.empty()) {
+    if (!newGameDir.empty() && !gameDir.empty()) {
+        error = "--new writes a game and runs none: " + gameDir + " is one folder too many";
+        return false;
+    }
+    if (!help && !version && newGameDir.empty() && gameDir.empty()) {
         error = "no game folder given";
         return false;
     }

@@ -16,6 +16,14 @@ struct PlayerOptions {
     std::string record;
     std::string replay;
     bool help = false;
+    bool version = false;
+
+    // Development: what a script error does, what is logged, what is watched.
+    bool strict = false;      // the first runtime script error ends the run (status 3)
+    int logLevel = 2;         // the terminal shows log lines of this level and above (1 debug)
+    bool errorReport = true;  // post script errors to the configuration's report address
+    bool watch = true;        // with --dev: restart the game when its folder changes
+    std::string newGameDir;   // --new DIR: write a starting game there and stop
 
     // Frame statistics, dialogs.
     bool stats = false;      // draw them in the corner

@@ -213,18 +213,23 @@ std::vector<TouchRecording::Reading> TouchRecording::takeReadings(long frame) {
     return take(readings_, nextReading_, frame);
 }
 
-bool TouchRecording::openForWriting(const std::string& path, std::string& error) {
+void TouchRecording::skipTo(long frame) {
+    take(touches_, next_, frame - 1);
+    take(readings_, nextReading_, frame - 1);
+}
+
+bool TouchRecording::openForWriting(const std::string& path, std::string& error, bool append) {
     close();
-    out_ = std::fopen(path.c_str(), "w");
+    out_ = std::fopen(path.c_str(), append ? "a" : "w");
     if (out_ == nullptr) {
         error = path + ": cannot be written";
         return false;
     }
     writeFailed_ = false;
-    if (std::fputs("# zrplayer touches: FRAME PHASE ID X Y (surface pixels, y down)\n"
-                   "# accelerometer: FRAME accel X Y Z TIMESTAMP (g, seconds)\n"
-                   "# keys: FRAME key back|menu; dialogs: FRAME dialog N [TEXT]\n",
-                   out_) < 0) {
+    if (!append && std::fputs("# zrplayer touches: FRAME PHASE ID X Y (surface pixels, y down)\n"
+                              "# accelerometer: FRAME accel X Y Z TIMESTAMP (g, seconds)\n"
+                              "# keys: FRAME key back|menu; dialogs: FRAME dialog N [TEXT]\n",
+                              out_) < 0) {
         writeFailed_ = true;
     }
     return true;

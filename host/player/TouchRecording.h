@@ -59,8 +59,12 @@ class TouchRecording {
                answers_.size() - nextAnswer_;
     }
 
-    /// Starts writing a file (truncated). False with a message when it cannot be opened.
-    bool openForWriting(const std::string& path, std::string& error);
+    /// Drops what is left for frames before this one (played to the game before a restart).
+    void skipTo(long frame);
+
+    /// Starts writing a file: truncated, or continued (a restarted game's session) when
+    /// append is set. False with a message when it cannot be opened.
+    bool openForWriting(const std::string& path, std::string& error, bool append = false);
     void write(const Touch& touch);
     void write(const Reading& reading);
     void write(const KeyPress& key);

@@ -84,6 +84,7 @@ class EngineDirector {
 
     // --- scenes
     EngineScene* getRunningScene() const { return runningScene_; }
+
     void runWithScene(EngineScene* scene);
     /// The new scene runs from the next frame; the old one is cleaned up.
     void replaceScene(EngineScene* scene);

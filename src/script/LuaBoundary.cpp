@@ -81,6 +81,7 @@ void reportScriptError(lua_State* L, const char* functionName, int line, const c
     const char* fn = functionName != nullptr ? functionName : "";
     const char* text = message != nullptr ? message : "";
     engine::engineLog("ScriptHost: %s line %d: %s", fn, line, text);
+    LuaErrorReport::notifyObserver(fn, line, text);
 
     AppInformation* info = AppInformation::getInstance();
     if (info->enable_lua_error_alert) {

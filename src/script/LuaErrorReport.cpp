@@ -79,4 +79,21 @@ bool admit(const std::string& functionName, const std::string& message, int* hel
                              ErrorReportCoalescer::Clock::now(), heldBack);
 }
 
+namespace {
+Observer& observer() {
+    static Observer o;
+    return o;
+}
+}  // namespace
+
+void setObserver(Observer o) {
+    observer() = std::move(o);
+}
+
+void notifyObserver(const std::string& functionName, int line, const std::string& message) {
+    if (observer()) {
+        observer()(functionName, line, message);
+    }
+}
+
 }  // namespace LuaErrorReport

@@ -32,4 +32,11 @@ void post(const std::string& url, const std::vector<std::pair<std::string, std::
 /// since its previous report.
 bool admit(const std::string& functionName, const std::string& message, int* heldBack);
 
+/// Learns of every reported script error, whatever the settings ask for besides (the player's
+/// error overlay and --strict). An empty observer removes it.
+using Observer =
+    std::function<void(const std::string& functionName, int line, const std::string& message)>;
+void setObserver(Observer observer);
+void notifyObserver(const std::string& functionName, int line, const std::string& message);
+
 }  // namespace LuaErrorReport

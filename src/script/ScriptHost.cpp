@@ -4,6 +4,7 @@
 #include <lua5.1/lua.h>
 #include <lua5.1/lualib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -775,7 +776,11 @@ LoadResult loadModule(lua_State* L, const char* name) {
                         "cannot decrypt the file");
         return LoadResult::kError;
     }
-    if (luaL_loadbuffer(L, text.data(), text.size(), name) != 0) {
+    // Messages name the module by its file in the game folder (script/ui/menu.lua:12),
+    // whichever real file the resolver read.
+    std::string chunkName = std::string("@script/") + name + ".lua";
+    std::replace(chunkName.begin() + 8, chunkName.end() - 4, '.', '/');
+    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
         const char* message = lua_tostring(L, -1);
         lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
                         message != nullptr ? message : "");

@@ -78,7 +78,8 @@ class TourTest : public ::testing::Test {
         if (dev) {
             args.insert(args.begin(), "--dev");
         }
-        args.push_back(game);
+        // Every log line, the boot's debug lines included, for the checks of the output.
+        args.insert(args.end(), {"--log-level", "debug", game});
         return zrtest::runProgram(ZR_PLAYER_EXE, args, root + "/output.txt", output);
     }
 

@@ -67,6 +67,20 @@ test("require runs a plain module through the custom loader", function()
     expectEq(m.name, "mods.plain", "the chunk gets the module name")
 end)
 
+test("errors in a loaded module name its file in the game folder", function()
+    info.enable_custom_lua_loader = true
+    info.need_decrypt = false
+    local path = info:getRealFileName("mods.deep.failing", "script")
+    writeBytes(path, "local M = {}\nfunction M.fail()\n    error('boom')\nend\nreturn M")
+    local message = expectError(function() require("mods.deep.failing").fail() end)
+    expectContains(message, "script/mods/deep/failing.lua:3: boom")
+    local syntax = expectError(function()
+        writeBytes(info:getRealFileName("mods.deep.broken", "script"), "\nreturn = 1")
+        require("mods.deep.broken")
+    end)
+    expectContains(syntax, "script/mods/deep/broken.lua:2:")
+end)
+
 test("require decrypts an encrypted module under its name", function()
     info.enable_custom_lua_loader = true
     info.need_decrypt = true

@@ -67,7 +67,8 @@ class PlayerTest : public ::testing::Test {
 
 TEST_F(PlayerTest, PlaysTheExampleHeadlessAndWritesTheLastFrame) {
     const std::string shot = root + "/hello.png";
-    ASSERT_EQ(runDev(hello, {"--frames", "10", "--screenshot", shot}), 0) << output;
+    ASSERT_EQ(runDev(hello, {"--frames", "10", "--log-level", "debug", "--screenshot", shot}), 0)
+        << output;
     Picture image = load(shot);
     ASSERT_EQ(image.getWidth(), 480);
     ASSERT_EQ(image.getHeight(), 800);
@@ -420,6 +421,25 @@ TEST_F(PlayerTest, EndsCleanlyWithAnErrorReportStillOnItsWay) {
     EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
+TEST_F(PlayerTest, NoErrorReportKeepsScriptErrorsFromTheServer) {
+    const std::string marker = root + "/report-arrived";
+    SilentServer server(marker);
+    const std::string folder = root + "/unreported";
+    writeFile(folder + "/script/main.lua",
+              "local info = AppInformation:getInstance()\n"
+              "info.catch_lua_error_in_c = true\n"
+              "info.error_submit_url = '" +
+                  server.url("/vms/lua_error_tracker.php") +
+                  "'\n"
+                  "EngineScheduler:getInstance():scheduleScriptFunc(function()\n"
+                  "    error('kept at home')\n"
+                  "end, 0, false)\n");
+    ASSERT_EQ(runDev(folder, {"--frames", "3", "--no-error-report"}), 0) << output;
+    EXPECT_NE(output.find("kept at home"), std::string::npos) << output;
+    EXPECT_EQ(output.find("worker["), std::string::npos) << output;
+    EXPECT_EQ(server.received(), "");
+}
+
 TEST_F(PlayerTest, TheDefaultDataFolderIsPerGameUnderTheUsersDataHome) {
     const std::string home = root + "/xdg";
     ASSERT_EQ(player({"--dev", "--headless", "--frames", "1", hello}, {"XDG_DATA_HOME=" + home}), 0)
@@ -446,8 +466,8 @@ TEST_F(PlayerTest, APackagedGameRunsInReleaseModeAndLooksTheSame) {
     ASSERT_EQ(runProgram(ZR_ZRPACK_EXE, {hello, package}), 0) << output;
     const std::string released = root + "/release.png";
     const std::string developed = root + "/dev.png";
-    ASSERT_EQ(player({"--headless", "--frames", "20", "--data", root + "/release-data",
-                      "--screenshot", released, package}),
+    ASSERT_EQ(player({"--headless", "--frames", "20", "--log-level", "debug", "--data",
+                      root + "/release-data", "--screenshot", released, package}),
               0)
         << output;
     EXPECT_NE(output.find("mode[3] version[224]"), std::string::npos) << output;

@@ -24,6 +24,38 @@ class TouchRecordingFile : public ::testing::Test {
     std::string root;
 };
 
+TEST_F(TouchRecordingFile, ARestartedGameGoesOnWithTheSessionsFile) {
+    // The player before the restart wrote frames 2 and 5; the restarted one, from frame 7 on,
+    // continues the same file and replays only what is still ahead.
+    const std::string path = root + "/session.txt";
+    std::string error;
+    {
+        TouchRecording first;
+        ASSERT_TRUE(first.openForWriting(path, error)) << error;
+        first.write(TouchRecording::Touch{2, TouchRecording::kBegan, 0, 1, 1});
+        first.write(TouchRecording::Reading{5, 0, 0, 1, 0.2});
+        ASSERT_TRUE(first.close());
+    }
+    {
+        TouchRecording restarted;
+        ASSERT_TRUE(restarted.openForWriting(path, error, true)) << error;
+        restarted.write(TouchRecording::Touch{7, TouchRecording::kEnded, 0, 1, 1});
+        ASSERT_TRUE(restarted.close());
+    }
+    TouchRecording replay;
+    ASSERT_TRUE(replay.load(path, error)) << error;
+    EXPECT_EQ(replay.remaining(), 3u);
+    replay.skipTo(7);
+    EXPECT_EQ(replay.remaining(), 1u);
+    const std::vector<TouchRecording::Touch> at7 = replay.takeFrame(7);
+    ASSERT_EQ(at7.size(), 1u);
+    EXPECT_EQ(at7[0].phase, TouchRecording::kEnded);
+    EXPECT_TRUE(replay.takeReadings(7).empty());
+    // One header: the continued file starts no second one.
+    const std::string text = zrtest::readFile(path);
+    EXPECT_EQ(text.find("# zrplayer touches"), text.rfind("# zrplayer touches")) << text;
+}
+
 TEST_F(TouchRecordingFile, ReadingsComeBackExactlyAtTheirFramesBesideTheTouches) {
     const std::string path = root + "/written.txt";
     const std::vector<TouchRecording::Reading> readings = {

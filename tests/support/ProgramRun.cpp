@@ -1,9 +1,13 @@
 #include "support/ProgramRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include "support/TestFiles.h"
 
@@ -11,12 +15,9 @@ extern char** environ;
 
 namespace zrtest {
 
-int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& log, std::string& output,
-               const std::vector<std::string>& extraEnv, long* peakResidentKb) {
-    if (peakResidentKb != nullptr) {
-        *peakResidentKb = 0;
-    }
+StartedProgram::StartedProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& log, const std::vector<std::string>& extraEnv)
+    : log_(log) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -39,19 +40,74 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     }
     envp.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        pid_ = pid;
+    }
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        output = "cannot start " + program;
+}
+
+StartedProgram::~StartedProgram() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string StartedProgram::output() const {
+    return readFile(log_);
+}
+
+bool StartedProgram::waitForOutput(const std::string& text, double seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (output().find(text) != std::string::npos) {
+            return true;
+        }
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            info.si_pid != 0) {
+            // Ended (or gone): what it printed is all there will be.
+            return output().find(text) != std::string::npos;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+bool StartedProgram::signal(int number) const {
+    return pid_ > 0 && ::kill(pid_, number) == 0;
+}
+
+int StartedProgram::wait(std::string& output, long* peakResidentKb) {
+    if (peakResidentKb != nullptr) {
+        *peakResidentKb = 0;
+    }
+    if (pid_ <= 0) {
+        output = "the program could not be started";
         return -1;
     }
     int status = 0;
     struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) == pid && peakResidentKb != nullptr) {
+    if (::wait4(pid_, &status, 0, &usage) == pid_ && peakResidentKb != nullptr) {
         *peakResidentKb = usage.ru_maxrss;
     }
-    output = readFile(log);
+    pid_ = -1;
+    output = readFile(log_);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& log, std::string& output,
+               const std::vector<std::string>& extraEnv, long* peakResidentKb) {
+    if (peakResidentKb != nullptr) {
+        *peakResidentKb = 0;
+    }
+    StartedProgram run(program, args, log, extraEnv);
+    if (!run.started()) {
+        output = "cannot start " + program;
+        return -1;
+    }
+    return run.wait(output, peakResidentKb);
 }
 
 }  // namespace zrtest

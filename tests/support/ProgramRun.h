@@ -2,6 +2,8 @@
 
 // Runs a program as its own process and collects what it prints.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,5 +16,33 @@ namespace zrtest {
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& log, std::string& output,
                const std::vector<std::string>& extraEnv = {}, long* peakResidentKb = nullptr);
+
+/// A program started and left running, for tests that act on it while it runs (change its
+/// files, signal it). Its output goes to the file `log` as with runProgram. A program still
+/// running when the object goes is killed.
+class StartedProgram {
+  public:
+    StartedProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& log, const std::vector<std::string>& extraEnv = {});
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    /// What it printed so far.
+    std::string output() const;
+    /// Waits until its output holds the text, at most `seconds`; false when it did not (or the
+    /// program ended without printing it).
+    bool waitForOutput(const std::string& text, double seconds) const;
+    /// Sends the signal; false when it is no longer running.
+    bool signal(int number) const;
+    /// Waits for the end; the exit status as runProgram gives it, its whole output and, when
+    /// asked, its largest resident set.
+    int wait(std::string& output, long* peakResidentKb = nullptr);
+
+  private:
+    std::string log_;
+    pid_t pid_ = -1;
+};
 
 }  // namespace zrtest

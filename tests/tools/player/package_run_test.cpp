@@ -19,7 +19,9 @@ TEST(PackageRunTest, PlayerRunsThePackageInReleaseMode) {
     ASSERT_EQ(pack.code, 0) << pack.err;
 
     tooltest::ToolRun run = tooltest::runProgram(
-        ZRPLAYER_PATH, {"--headless", "--frames", "2", "--data", dir + "/data", package}, dir);
+        ZRPLAYER_PATH,
+        {"--headless", "--frames", "2", "--log-level", "debug", "--data", dir + "/data", package},
+        dir);
     EXPECT_EQ(run.code, 0) << run.err;
     // The line main.lua prints with the title it got from ui.hud.
     EXPECT_NE(run.out.find("fixture game h\xc3\xa9llo, w\xc3\xb6rld\n"), std::string::npos)
