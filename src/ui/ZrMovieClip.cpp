@@ -53,9 +53,8 @@ void ZrMovieClip::JustForZrMovieclipUpdateFrame::update(float dt) {
     ZrMovieClip::upateAllFrame(dt);
 }
 
+// Clips already playing stay in the map: a second load of content must not freeze them.
 void ZrMovieClip::initMovieClipUpdateFrame() {
-    updateMovieClipMap.clear();
-    ++mapChanges;
     engine::EngineScheduler* scheduler = engine::EngineScheduler::sharedScheduler();
     if (pJustForZrMovieclipUpdateFrame != nullptr) {
         scheduler->unscheduleUpdateForTarget(pJustForZrMovieclipUpdateFrame);

@@ -85,7 +85,7 @@ class ZrMovieClip : public ZrSimpleSprite {
     void setLuaEndCallback(int targetHandle, int functionHandle);
 
     // --- the driver
-    /// (Re)creates the driver node and an empty map of driven clips.
+    /// (Re)creates the driver node; the clips it drives stay.
     static void initMovieClipUpdateFrame();
     /// Advances every playing clip by seconds, in steps of at most minInnerTime.
     static void upateAllFrame(float seconds);

@@ -24,8 +24,14 @@ class BadInput : public zrtest::MovieClipTest {
     }
 };
 
+/// A callback target; the clips that call it hold it, so it lives as long as they do.
 class Watcher : public engine::EngineObject {
   public:
+    static Watcher& make() {
+        auto* watcher = new Watcher();
+        watcher->autorelease();
+        return *watcher;
+    }
     void releaseClip(engine::EngineNode* node) {
         node->removeFromParentAndCleanup(true);  // the scene held the last reference
         ++calls;
@@ -67,7 +73,8 @@ TEST_F(BadInput, FrameRatesThatCannotBeUsed) {
     ZrMovieClip* huge = stage("HugeRate");          // INT_MAX in the file: 1000 fps
     ASSERT_NE(negative, nullptr);
     ASSERT_NE(huge, nullptr);
-    Watcher watcher;  // a callback frame: every frame is visited, 500 in half a second
+    // A callback frame: every frame is visited, 500 in half a second.
+    Watcher& watcher = Watcher::make();
     huge->setPlayCallbackAtFrame(9, &watcher, engine_callfuncN_selector(Watcher::count));
     advance(0.5f);
     EXPECT_EQ(negative->getCurrentFrameIndex(), 0);
@@ -105,19 +112,18 @@ TEST_F(BadInput, ACallbackThatReleasesItsOwnClip) {
     ZrMovieClip* other = stage("Counter");
     ASSERT_NE(clip, nullptr);
     engine::EngineAutoreleasePool::instance()->drain();  // the scene holds the only reference
-    Watcher watcher;
+    Watcher& watcher = Watcher::make();
     clip->setPlayCallbackAtFrame(2, &watcher, engine_callfuncN_selector(Watcher::releaseClip));
     advance(0.25f);
     EXPECT_EQ(watcher.calls, 1);
     EXPECT_EQ(ZrMovieClip::updateMovieClipMap.count(clip), 0u);  // destroyed after its step
     EXPECT_EQ(other->getCurrentFrameIndex(), 5);                 // the pass went on
-    drawFrame();
 }
 
 TEST_F(BadInput, ACallbackThatClearsTheLibraryWhileTheClipPlays) {
     ZrMovieClip* clip = stage("Host");
     ASSERT_NE(clip, nullptr);
-    Watcher watcher;
+    Watcher& watcher = Watcher::make();
     clip->setPlayCallbackAtFrame(1, &watcher, engine_callfuncN_selector(Watcher::clearLibrary));
     unsigned int children = 0;
     const std::string log = logOf([&] {

@@ -39,4 +39,65 @@ TEST_F(Playback, AClipNeverAddedToAParentIsNotAdvanced) {
     EXPECT_EQ(clip->getFrameTimeAccumulator(), 0);
 }
 
+TEST_F(Playback, LoadingMoreContentKeepsPlayingClipsPlaying) {
+    ZrMovieClip* clip = stage("Counter");
+    ASSERT_NE(clip, nullptr);
+    velk::ZrMovieClip::JustForZrMovieclipUpdateFrame* driver =
+        ZrMovieClip::pJustForZrMovieclipUpdateFrame;
+    velk::LoadInfoLib::loadInfoLib("clips_index.plist", "atlas_index.plist");
+    EXPECT_NE(ZrMovieClip::pJustForZrMovieclipUpdateFrame, driver);  // a new driver
+    advance(0.25f);
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 5);
+}
+
+TEST_F(Playback, PlayStopAndJumps) {
+    ZrMovieClip* clip = stage("Counter");
+    ASSERT_NE(clip, nullptr);
+    clip->stop();
+    EXPECT_FALSE(clip->getIsPlaying());
+    EXPECT_EQ(clip->getFrameTimeAccumulator(), -1);
+    advance(0.25f);
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 0);
+    clip->gotoAndStop(7);
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 7);
+    for (int outside : {-1, 10, 1000}) {
+        clip->gotoAndStop(outside);
+        clip->gotoAndPlay(outside);
+        clip->setCurrentFrameIndex(outside);
+        clip->resetToFrame(outside);
+    }
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 7);
+    EXPECT_TRUE(clip->getIsPlaying());  // gotoAndPlay with a bad frame still plays
+    EXPECT_EQ(clip->getFrameTimeAccumulator(), 0);
+    advance(0.25f);  // from 7, five frames on: wraps to 2
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 2);
+    clip->resetToFrame(9);  // shows frame 9's content without moving the timeline
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 2);
+}
+
+TEST_F(Playback, TheClipsOwnFrameRateOverridesTheSymbols) {
+    ZrMovieClip* clip = stage("Counter");
+    ASSERT_NE(clip, nullptr);
+    clip->setSelfInstanceFrameRate(8);
+    advance(0.25f);  // 2 frames at 8 fps
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 2);
+    clip->setSelfInstanceFrameRate(0);  // back to the symbol's 20
+    advance(0.25f);
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 7);
+}
+
+TEST_F(Playback, AClipTakenOffTheStageStopsAdvancing) {
+    ZrMovieClip* clip = stage("Counter");
+    ASSERT_NE(clip, nullptr);
+    clip->retain();
+    clip->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(clip->getIsOnStage());
+    advance(0.25f);
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 0);
+    add(clip);
+    clip->release();
+    advance(0.25f);
+    EXPECT_EQ(clip->getCurrentFrameIndex(), 5);
+}
+
 }  // namespace
