@@ -264,11 +264,25 @@ void ZrSimpleSprite::placeNode(ZrMovieClipElement* element, int z) {
     if (child == nullptr) {
         return;
     }
-    if (child->getParent() == this) {
-        reorderChild(child, z);
-    } else {
+    if (child->getParent() != this) {
         addChild(child, z);
+    } else if (!isLastOfItsZRun(child, z)) {
+        reorderChild(child, z);
     }
+}
+
+// Reordering a child that already ends the run of its z order would put it back where it is.
+bool ZrSimpleSprite::isLastOfItsZRun(EngineNode* child, int z) const {
+    if (child->getZOrder() != z) {
+        return false;
+    }
+    const auto& items = getChildren()->data();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == child) {
+            return i + 1 == items.size() || static_cast<EngineNode*>(items[i + 1])->getZOrder() > z;
+        }
+    }
+    return false;
 }
 
 void ZrSimpleSprite::takeOffStageUnused() {

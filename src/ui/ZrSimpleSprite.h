@@ -118,6 +118,7 @@ class ZrSimpleSprite : public ZrBaseNode {
     /// Caches a new element; null when it could not be made.
     SymbolInstanceInfo* cacheElement(ZrMovieClipElement* element, bool needsReset);
     void placeNode(ZrMovieClipElement* element, int z);
+    bool isLastOfItsZRun(engine::EngineNode* child, int z) const;
     void takeOffStageUnused();
 };
 
