@@ -162,7 +162,10 @@ void ZrSimpleSprite::updateToFrame(int frame) {
             break;
         }
     }
-    takeOffStageUnused();
+    // A build cut short by a cleared library leaves what is shown as it is.
+    if (getSymbolInfo() != nullptr) {
+        takeOffStageUnused();
+    }
     release();
 }
 

@@ -170,4 +170,25 @@ TEST_F(BadInput, ClearingWithClipsAliveLeavesThemShowingTheirLastFrame) {
     drawFrame();
 }
 
+TEST_F(BadInput, ANestedClipRestartingIntoACallbackThatClearsTheLibrary) {
+    ZrMovieClip* host = stage("Host");  // the spinner leaves at frame 2 and is back at 4
+    ASSERT_NE(host, nullptr);
+    host->stop();
+    ZrMovieClip* spinner = host->getChildMovieClipByLongTagStr("spinner");
+    ASSERT_NE(spinner, nullptr);
+    Watcher& watcher = Watcher::make();
+    host->gotoAndStop(2);
+    spinner->setPlayCallbackAtFrame(0, &watcher, engine_callfuncN_selector(Watcher::clearLibrary));
+    spinner->gotoAndStop(3);
+    const unsigned int children = host->getChildrenCount();
+    logOf([host] { host->gotoAndStop(4); });  // restarting the spinner runs its callback
+    EXPECT_EQ(watcher.calls, 1);
+    EXPECT_EQ(host->getCurrentFrameIndex(), 4);
+    // The build stopped where the library went: what was shown stays, the spinner stays out.
+    EXPECT_EQ(host->getChildrenCount(), children);
+    EXPECT_EQ(spinner->getParent(), nullptr);
+    EXPECT_EQ(spinner->getCurrentFrameIndex(), 0);
+    drawFrame();
+}
+
 }  // namespace
