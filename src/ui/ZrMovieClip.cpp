@@ -124,6 +124,15 @@ bool ZrMovieClip::init() {
     }
     isPlaying = false;
     setContentSize(engine::EngineSize(symbolInfo->width * 0.5f, symbolInfo->height * 0.5f));
+    if (symbolInfo->frameRate < 0) {
+        engine::engineLog(
+            "movieclip: symbol %d: frame rate %d of the file cannot be used; the "
+            "clip keeps its frame",
+            symbolId, symbolInfo->frameRate);
+    } else if (symbolInfo->frameRate > kMaxFrameRate) {
+        engine::engineLog("movieclip: symbol %d: frame rate %d of the file is capped at %d",
+                          symbolId, symbolInfo->frameRate, kMaxFrameRate);
+    }
     if (symbolInfo->frameCount < 2) {
         gotoAndStop(0);
     } else {

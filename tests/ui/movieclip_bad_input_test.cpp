@@ -69,8 +69,14 @@ TEST_F(BadInput, FrameRatesThatCannotBeUsed) {
     EXPECT_NE(log.find("capped at 1000"), std::string::npos) << log;
     EXPECT_EQ(clip->getSelfInstanceFrameRate(), ZrMovieClip::kMaxFrameRate);
 
-    ZrMovieClip* negative = stage("NegativeRate");  // -10 fps in the file: never advances
-    ZrMovieClip* huge = stage("HugeRate");          // INT_MAX in the file: 1000 fps
+    ZrMovieClip* negative = nullptr;
+    ZrMovieClip* huge = nullptr;
+    log = logOf([&] {
+        negative = stage("NegativeRate");  // -10 fps in the file: never advances
+        huge = stage("HugeRate");          // INT_MAX in the file: 1000 fps
+    });
+    EXPECT_NE(log.find("frame rate -10 of the file cannot be used"), std::string::npos) << log;
+    EXPECT_NE(log.find("frame rate 2147483647 of the file is capped"), std::string::npos) << log;
     ASSERT_NE(negative, nullptr);
     ASSERT_NE(huge, nullptr);
     // A callback frame: every frame is visited, 500 in half a second.
