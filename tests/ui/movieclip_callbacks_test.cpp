@@ -60,6 +60,19 @@ TEST_F(Callbacks, ACallbackRunsOnceWithItsFrameAlreadyShown) {
     EXPECT_EQ(clip->getCurrentFrameIndex(), 5);
 }
 
+TEST_F(Callbacks, ALongEngineFrameIsPlayedInStepsOfAtMostOneSixtiethOfASecond) {
+    std::vector<float> owed;  // what the timeline still owes when each callback runs
+    recorder->action = [&owed](ZrMovieClip* c) { owed.push_back(c->getFrameTimeAccumulator()); };
+    for (int frame = 1; frame <= 5; ++frame) {
+        at(frame);
+    }
+    advance(0.25f);  // one engine frame of five frame periods
+    EXPECT_EQ(recorder->frames, (std::vector<int>{1, 2, 3, 4, 5}));
+    for (float rest : owed) {
+        EXPECT_LT(rest, 0.34f);  // one step's worth at most; 4 if the frame came in one piece
+    }
+}
+
 TEST_F(Callbacks, NoCallbackFrameIsSkippedAtHighRates) {
     clip->setSelfInstanceFrameRate(600);  // ten frames in every step
     at(7);
