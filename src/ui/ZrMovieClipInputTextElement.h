@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/ZrMovieClipElement.h"
+
+namespace velk {
+
+class ZrInputTextNode;
+class ZrMovieClipInputTextElementInfo;
+
+/// An input text with the described preset text as its placeholder.
+class ZrMovieClipInputTextElement : public ZrMovieClipElement {
+  public:
+    void createSelf() override;
+    void setPInfo(ZrMovieClipElementInfo* info) override;
+
+    ZrInputTextNode* getInputTextNode() const { return inputNode; }
+
+  protected:
+    ZrMovieClipInputTextElementInfo* inputInfo = nullptr;
+    ZrInputTextNode* inputNode = nullptr;
+};
+
+}  // namespace velk

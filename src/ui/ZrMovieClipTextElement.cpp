@@ -1,0 +1,30 @@
+#include "ui/ZrMovieClipTextElement.h"
+
+#include "movieclip/ZrMovieClipElementInfo.h"
+#include "ui/ZrTextNode.h"
+
+namespace velk {
+
+void ZrMovieClipTextElement::setPInfo(ZrMovieClipElementInfo* value) {
+    ZrMovieClipElement::setPInfo(value);
+    textInfo = static_cast<ZrMovieClipTextElementInfo*>(value);
+}
+
+void ZrMovieClipTextElement::createSelf() {
+    if (textInfo == nullptr) {
+        return;
+    }
+    textNode = ZrTextNode::node("", textInfo->rect.size, textInfo->alignmentType,
+                                textInfo->fontName, textInfo->fontSize);
+    if (textNode == nullptr) {
+        return;
+    }
+    setNode(textNode);
+    textNode->setAnchorPoint(engine::EnginePoint(0, 0));
+    textNode->setColor(textInfo->textColor);
+    textNode->isTouchEnable = false;
+    textNode->isTouchChildren = false;
+    updateByInfo();
+}
+
+}  // namespace velk

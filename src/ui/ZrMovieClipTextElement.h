@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/ZrMovieClipElement.h"
+
+namespace velk {
+
+class ZrMovieClipTextElementInfo;
+class ZrTextNode;
+
+/// A static text, empty at start, sized and aligned as described.
+class ZrMovieClipTextElement : public ZrMovieClipElement {
+  public:
+    void createSelf() override;
+    void setPInfo(ZrMovieClipElementInfo* info) override;
+
+    ZrTextNode* getTextNode() const { return textNode; }
+
+  protected:
+    ZrMovieClipTextElementInfo* textInfo = nullptr;
+    ZrTextNode* textNode = nullptr;
+};
+
+}  // namespace velk
