@@ -181,6 +181,7 @@
 #include "ui/ZrAccelerometer.h"
 #include "ui/ZrAccelerometerDelegate.h"
 #include "ui/ZrAlphaTo.h"
+#include "ui/ZrBaseButton.h"
 #include "ui/ZrBaseNode.h"
 #include "ui/ZrBaseNumberTextNode.h"
 #include "ui/ZrDrawTexture.h"

@@ -14,6 +14,7 @@
 #include "framework/ZrObjectEventDispathcerCenter.h"
 #include "ui/MutableTexture.h"
 #include "ui/ZrDrawTexture.h"
+#include "ui/ZrMovieClipFactory.h"
 
 namespace velk {
 
@@ -34,11 +35,13 @@ constexpr int kGreyMaskZOrder = 2147483646;
 constexpr const char* kGreyMaskBitmapName = "GreyMaskForBtn.png";
 constexpr float kGreyMaskBitmapScale = 0.125f;
 
-// The bitmap comes from the movie-clip factory, which is not there yet.
 EngineNode* greyMaskBitmap() {
-    engine::engineLog("ui: ZrBaseNode: %s: no bitmap factory to make the grey picture of",
-                      kGreyMaskBitmapName);
-    return nullptr;
+    EngineNode* bitmap = ZrMovieClipFactory::getBimapDisplayByName(kGreyMaskBitmapName);
+    if (bitmap == nullptr) {
+        engine::engineLog("ui: ZrBaseNode: %s: no such frame in the loaded atlases; no grey look",
+                          kGreyMaskBitmapName);
+    }
+    return bitmap;
 }
 
 // The node drawn grey in its own space: its scale, rotation, skew and alpha are left out for

@@ -6,6 +6,7 @@
 #include "engine/EngineNode.h"
 #include "engine/EngineSprite.h"
 #include "engine/EngineTouch.h"
+#include "ui/ZrBaseButton.h"
 #include "ui/ZrTextNode.h"
 
 namespace velk {
@@ -73,11 +74,11 @@ ZrTextNode* ZrTouchEvent::getTextTarget() const {
     return dynamic_cast<ZrTextNode*>(pTargert);
 }
 
-// Buttons, movie clips and simple sprites are not part of the toolkit yet.
-
 ZrBaseButton* ZrTouchEvent::getButtonTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrBaseButton*>(pTargert);
 }
+
+// Movie clips and simple sprites are not part of the toolkit yet.
 
 ZrMovieClip* ZrTouchEvent::getMovieClipTarget() const {
     return nullptr;
