@@ -2,6 +2,7 @@
 
 #include "movieclip/ZrMovieClipElementInfo.h"
 #include "ui/ZrInputTextNode.h"
+#include "ui/ZrMovieClipTextColour_private.h"
 
 namespace velk {
 
@@ -22,8 +23,19 @@ void ZrMovieClipInputTextElement::createSelf() {
     }
     setNode(inputNode);
     inputNode->setAnchorPoint(engine::EnginePoint(0, 0));
-    inputNode->setColor(inputInfo->textColor);
     updateByInfo();
+}
+
+void ZrMovieClipInputTextElement::updateByInfo() {
+    ZrMovieClipElement::updateByInfo();
+    ZrMovieClipTextColour::apply(inputNode, info, false);
+}
+
+void ZrMovieClipInputTextElement::updateByMotionInfo(ZrMovieClipElementInfo* start,
+                                                     ZrMovieClipElementInfo* end,
+                                                     int framesSinceStart, int tweenFrames) {
+    ZrMovieClipElement::updateByMotionInfo(start, end, framesSinceStart, tweenFrames);
+    ZrMovieClipTextColour::tween(inputNode, start, end, framesSinceStart, tweenFrames);
 }
 
 }  // namespace velk

@@ -12,6 +12,10 @@ class ZrMovieClipInputTextElement : public ZrMovieClipElement {
   public:
     void createSelf() override;
     void setPInfo(ZrMovieClipElementInfo* info) override;
+    /// Also the text colour, which key frames and tweens may change.
+    void updateByInfo() override;
+    void updateByMotionInfo(ZrMovieClipElementInfo* start, ZrMovieClipElementInfo* end,
+                            int framesSinceStart, int tweenFrames) override;
 
     ZrInputTextNode* getInputTextNode() const { return inputNode; }
 

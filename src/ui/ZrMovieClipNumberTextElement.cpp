@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "movieclip/ZrMovieClipElementInfo.h"
+#include "ui/ZrMovieClipTextColour_private.h"
 #include "ui/ZrNumberTextNode.h"
 
 namespace velk {
@@ -26,17 +27,24 @@ void ZrMovieClipNumberTextElement::createSelf() {
     // The preset text as it stands, not formatted as a number.
     numberNode->engine::EngineLabelBMFont::setString(numberInfo->text);
     numberNode->setAnchorPoint(engine::EnginePoint(0, 0));
-    const engine::EngineColor3B& color = numberInfo->textColor;
-    // (1, 1, 1) keeps the font's own colours.
-    if (!(color.r == 1 && color.g == 1 && color.b == 1)) {
-        numberNode->setColor(color);
-    }
     numberNode->isTouchEnable = false;
     numberNode->isTouchChildren = false;
     updateByInfo();
     if (std::fabs(numberInfo->fntScale) > kEpsilon) {
         numberNode->setScale(1);
     }
+}
+
+void ZrMovieClipNumberTextElement::updateByInfo() {
+    ZrMovieClipElement::updateByInfo();
+    ZrMovieClipTextColour::apply(numberNode, info, true);
+}
+
+void ZrMovieClipNumberTextElement::updateByMotionInfo(ZrMovieClipElementInfo* start,
+                                                      ZrMovieClipElementInfo* end,
+                                                      int framesSinceStart, int tweenFrames) {
+    ZrMovieClipElement::updateByMotionInfo(start, end, framesSinceStart, tweenFrames);
+    ZrMovieClipTextColour::tween(numberNode, start, end, framesSinceStart, tweenFrames);
 }
 
 }  // namespace velk

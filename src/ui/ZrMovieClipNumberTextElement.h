@@ -12,6 +12,10 @@ class ZrMovieClipNumberTextElement : public ZrMovieClipElement {
   public:
     void createSelf() override;
     void setPInfo(ZrMovieClipElementInfo* info) override;
+    /// Also the text colour, which key frames and tweens may change.
+    void updateByInfo() override;
+    void updateByMotionInfo(ZrMovieClipElementInfo* start, ZrMovieClipElementInfo* end,
+                            int framesSinceStart, int tweenFrames) override;
 
     ZrNumberTextNode* getNumberTextNode() const { return numberNode; }
 

@@ -33,8 +33,7 @@ void ZrMovieClipSymbolElement::createSelf() {
     }
     sprite = createSymbolNode(symbolInfo->type, symbolInfo->libNameId);
     if (sprite == nullptr) {
-        engine::engineLog("movieclip: symbol %d: nested symbol not found, the element is empty",
-                          symbolInfo->libNameId);
+        engine::engineLog("movieclip: nested symbol %d: not shown", symbolInfo->libNameId);
         return;
     }
     setNode(sprite);

@@ -1,6 +1,7 @@
 #include "ui/ZrMovieClipTextElement.h"
 
 #include "movieclip/ZrMovieClipElementInfo.h"
+#include "ui/ZrMovieClipTextColour_private.h"
 #include "ui/ZrTextNode.h"
 
 namespace velk {
@@ -21,10 +22,21 @@ void ZrMovieClipTextElement::createSelf() {
     }
     setNode(textNode);
     textNode->setAnchorPoint(engine::EnginePoint(0, 0));
-    textNode->setColor(textInfo->textColor);
     textNode->isTouchEnable = false;
     textNode->isTouchChildren = false;
     updateByInfo();
+}
+
+void ZrMovieClipTextElement::updateByInfo() {
+    ZrMovieClipElement::updateByInfo();
+    ZrMovieClipTextColour::apply(textNode, info, false);
+}
+
+void ZrMovieClipTextElement::updateByMotionInfo(ZrMovieClipElementInfo* start,
+                                                ZrMovieClipElementInfo* end, int framesSinceStart,
+                                                int tweenFrames) {
+    ZrMovieClipElement::updateByMotionInfo(start, end, framesSinceStart, tweenFrames);
+    ZrMovieClipTextColour::tween(textNode, start, end, framesSinceStart, tweenFrames);
 }
 
 }  // namespace velk

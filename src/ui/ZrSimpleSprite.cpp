@@ -101,8 +101,10 @@ bool ZrSimpleSprite::init() {
     }
     symbolInfo = registry->getOneSymbolInfo(symbolId);
     if (symbolInfo == nullptr) {
-        engine::engineLog("movieclip: symbol %d (%s): no description could be loaded", symbolId,
-                          hasSymbolLibName ? symbolLibName.c_str() : "by id");
+        ZrStringIntDict* names = registry->getLibNameStringToInt();
+        const char* name = names != nullptr ? names->getStringFromInt(symbolId) : nullptr;
+        engine::engineLog("movieclip: symbol %s (%d): no description could be loaded",
+                          name != nullptr ? name : "?", symbolId);
         return false;
     }
     symbolInfoGeneration = registry->getClearCount();

@@ -7,6 +7,7 @@
 #include "engine/EngineSprite.h"
 #include "engine/EngineTouch.h"
 #include "ui/ZrBaseButton.h"
+#include "ui/ZrMovieClip.h"
 #include "ui/ZrTextNode.h"
 
 namespace velk {
@@ -78,14 +79,12 @@ ZrBaseButton* ZrTouchEvent::getButtonTarget() const {
     return dynamic_cast<ZrBaseButton*>(pTargert);
 }
 
-// Movie clips and simple sprites are not part of the toolkit yet.
-
 ZrMovieClip* ZrTouchEvent::getMovieClipTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrMovieClip*>(pTargert);
 }
 
 ZrSimpleSprite* ZrTouchEvent::getSimpleSpriteTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrSimpleSprite*>(pTargert);
 }
 
 engine::EngineSprite* ZrTouchEvent::getSpriteTarget() const {

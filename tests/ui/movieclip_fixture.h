@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AppInformation.h"
+#include "engine/EngineNode.h"
 #include "engine/EngineScheduler.h"
+#include "movieclip/ZrMovieClipInfoLib.h"
+#include "movieclip/ZrStringIntDict.h"
 #include "support/GLTestContext.h"
 #include "ui/LoadInfoLib.h"
 #include "ui/ZrMovieClip.h"
+#include "ui/ZrMovieClipElement.h"
 
 namespace zrtest {
 
@@ -44,6 +49,32 @@ class MovieClipTest : public GLTest {
             add(clip);
         }
         return clip;
+    }
+
+    /// The id of a library name (-1 when it was never interned).
+    static int libId(const char* name) {
+        int id = -1;
+        velk::ZrMovieClipInfoLib::instance()->getLibNameStringToInt()->getInt(name, id);
+        return id;
+    }
+
+    /// The nodes of every instance the sprite made for a library name, in creation order.
+    static std::vector<engine::EngineNode*> instanceNodes(velk::ZrSimpleSprite* sprite,
+                                                          const char* libName) {
+        std::vector<engine::EngineNode*> nodes;
+        auto found = sprite->getElementCache().find(libId(libName));
+        if (found != sprite->getElementCache().end()) {
+            for (const velk::SymbolInstanceInfo& instance : found->second) {
+                nodes.push_back(instance.element->getNode());
+            }
+        }
+        return nodes;
+    }
+
+    /// The node of the first instance of a library name; null when there is none.
+    static engine::EngineNode* instanceNode(velk::ZrSimpleSprite* sprite, const char* libName) {
+        std::vector<engine::EngineNode*> nodes = instanceNodes(sprite, libName);
+        return nodes.empty() ? nullptr : nodes.front();
     }
 
     /// Engine frames of dt seconds each, through the scheduler (the driver node's update).

@@ -68,11 +68,13 @@ def el(kind, lib, pos=(0, 0), inst="", scale=(1, 1), rot=0, skew=(0, 0), alpha=N
 
 
 def bitmap(lib, frame, pos=(0, 0), **kw):
-    return el(2, lib, pos, sourceName=frame, **kw)
+    # The player takes half the described size as content size: a frame's own size needs twice.
+    return el(2, lib, pos, sourceName=frame, width=2 * SIDE, height=2 * SIDE, **kw)
 
 
 def text(kind, lib, inst, rgb, content="", size=(80, 20), **kw):
-    return el(kind, lib, inst=inst, rect=(0, 0) + size, textOriginContext=content,
+    return el(kind, lib, inst=inst, rect=(0, 0) + size, width=2 * size[0], height=2 * size[1],
+              textOriginContext=content,
               fontName="DejaVu Sans", fontSize=12, textRed=rgb[0], textGrain=rgb[1],
               textBlue=rgb[2], alignmentType=0, **kw)
 
