@@ -104,6 +104,7 @@ bool ZrMovieClipInfoLib::loadOneAnimXmlFile(ZrResFileNameStr* file) {
 }
 
 void ZrMovieClipInfoLib::clearInfo() {
+    ++clearCount;
     std::map<int, ZrMovieClipSymbolInfo*> old;
     old.swap(symbols);
     for (auto& entry : old) {

@@ -49,6 +49,8 @@ class ZrMovieClipInfoLib {
     bool loadOneAnimXmlFile(ZrResFileNameStr* file);
     /// Releases every description. Tables, the index and the files' loaded marks stay.
     void clearInfo();
+    /// How many times clearInfo ran: holders of descriptions compare it to know theirs are gone.
+    unsigned int getClearCount() const { return clearCount; }
 
     // --- What the loader needs ----------------------------------------------------------------
     /// The id of a library name, interned when new (-1 without a table).
@@ -72,6 +74,7 @@ class ZrMovieClipInfoLib {
     ZrStringIntDict* instanceNameStringToInt = nullptr;
     std::map<int, ZrMovieClipSymbolInfo*> symbols;
     ZrMovieClipSymbolFileInfo* symbolFileInfo = nullptr;
+    unsigned int clearCount = 0;
 };
 
 }  // namespace velk

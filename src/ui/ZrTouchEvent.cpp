@@ -6,6 +6,8 @@
 #include "engine/EngineNode.h"
 #include "engine/EngineSprite.h"
 #include "engine/EngineTouch.h"
+#include "ui/ZrBaseButton.h"
+#include "ui/ZrMovieClip.h"
 #include "ui/ZrTextNode.h"
 
 namespace velk {
@@ -73,18 +75,16 @@ ZrTextNode* ZrTouchEvent::getTextTarget() const {
     return dynamic_cast<ZrTextNode*>(pTargert);
 }
 
-// Buttons, movie clips and simple sprites are not part of the toolkit yet.
-
 ZrBaseButton* ZrTouchEvent::getButtonTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrBaseButton*>(pTargert);
 }
 
 ZrMovieClip* ZrTouchEvent::getMovieClipTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrMovieClip*>(pTargert);
 }
 
 ZrSimpleSprite* ZrTouchEvent::getSimpleSpriteTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrSimpleSprite*>(pTargert);
 }
 
 engine::EngineSprite* ZrTouchEvent::getSpriteTarget() const {
