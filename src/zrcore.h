@@ -208,6 +208,7 @@
 #include "ui/ZrScrollerWithDelayInit.h"
 #include "ui/ZrSimpleSprite.h"
 #include "ui/ZrStackView.h"
+#include "ui/ZrTabControl.h"
 #include "ui/ZrTextAlign.h"
 #include "ui/ZrTextNode.h"
 #include "ui/ZrTouchDelegate.h"
@@ -216,4 +217,5 @@
 #include "ui/ZrTouchHitList.h"
 #include "ui/ZrVerPageScroller.h"
 #include "ui/ZrVerSingleColScroller.h"
+#include "ui/ZrViewNavController.h"
 #include "ui/touchable.h"
