@@ -179,6 +179,30 @@ TEST_F(DelayInitScroller, TheLiveRangeIsTheVisibleRowsAndTheBufferAndOneRequestA
     EXPECT_EQ(s->getActualElement(5)->getPositionY(), -200 + 200 - 40 + 200);
 }
 
+TEST_F(DelayInitScroller, IndicesShownSnappedAndSprintedTo) {
+    auto* s = list(50);
+    fill(s);
+    drawFrame();
+    // Row 20 after the near edge; a visible row changes nothing; row 30 at the far edge.
+    EXPECT_TRUE(s->makeElementVisibleAtIndex(20, 0, true));
+    tick(20);
+    EXPECT_EQ(s->getScrollDistance(), 800);
+    EXPECT_TRUE(s->makeElementVisibleAtIndex(22, 0, false));
+    tick(20);
+    EXPECT_EQ(s->getScrollDistance(), 800);
+    EXPECT_TRUE(s->makeElementVisibleAtIndex(30, -1, false));
+    tick(20);
+    EXPECT_EQ(s->getScrollDistance(), 26 * 40) << "rows 26 to 30 in view";
+    // Snapping switched on halfway between rows: the nearer one, at once.
+    s->setScrollDistance(26 * 40 + 25);
+    s->setIsMustStopAtFxiedIndex(true);
+    EXPECT_EQ(s->getScrollIndex(), 27);
+    EXPECT_EQ(s->getScrollDistance(), 27 * 40);
+    s->setIsMustStopAtFxiedIndex(false);
+    EXPECT_EQ(s->getScrollIndex(), -1);
+    EXPECT_EQ(s->getMotionState(), ZrScrollerWithDelayInit::kIdle);
+}
+
 TEST_F(DelayInitScroller, TheDirectionFilterDropsMovesAcrossTheAxis) {
     add(velk::ZrTouchDelegate::instance());
     auto* s = list(50);
