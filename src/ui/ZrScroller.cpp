@@ -233,6 +233,7 @@ void ZrScroller::refreshPositions() {
         static_cast<engine::EngineNode*>(items->objectAtIndex(i))->setPosition(calcPosition(i));
     }
     firstLiveIndex = 0;
+    placeWindow(0, true);
     refreshItems();
     update(0);
 }
@@ -245,14 +246,17 @@ void ZrScroller::refreshItems() {
         horizontal ? cellIndex(-at.x, cellWidth) * rows : cellIndex(at.y, cellHeight) * columns;
     int start = std::min(current - page(), n - liveCount);
     start = std::max(start, 0);
-    placeWindow(start);
+    placeWindow(start, false);
 }
 
-void ZrScroller::placeWindow(int start) {
+void ZrScroller::placeWindow(int start, bool everyItem) {
     const int n = static_cast<int>(items->count());
     const int end = std::min(start + liveCount, n);
-    // Detach what left the window; the items stay in the list.
-    for (int i = 0; i < n; ++i) {
+    // Detach what left the window (the items stay in the list). Per frame only the last window
+    // is looked at; after the list changed, every item is.
+    const int from = everyItem ? 0 : std::max(firstLiveIndex, 0);
+    const int to = everyItem ? n : std::min(firstLiveIndex + liveCount, n);
+    for (int i = from; i < to; ++i) {
         if (i >= start && i < end) {
             continue;
         }

@@ -77,7 +77,7 @@ class ZrScroller : public ZrBaseNode {
     /// The limits of the container along the axis, near first.
     void limits(float& nearLimit, float& farLimit) const;
     float limitedAlongAxis(float value) const;
-    void placeWindow(int start);
+    void placeWindow(int start, bool everyItem);
     bool ensureInitialised();
     /// The container's position moved back by the distance along the axis, within bounds.
     engine::EnginePoint moveTarget(float distance) const;

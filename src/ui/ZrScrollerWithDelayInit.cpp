@@ -121,10 +121,13 @@ bool ZrScrollerWithDelayInit::setVisibleRect(const engine::EngineRect& rect, int
             bgNodeForTouchHit = engine::EngineNode::node();
             bgNodeForTouchHit->retain();
             addChild(bgNodeForTouchHit, -2147483647);
+            ownBgNode = true;
         }
-        // The empty parts of the window are hit through it, so it follows the window.
-        bgNodeForTouchHit->setPosition(rect.origin);
-        bgNodeForTouchHit->setContentSize(rect.size);
+        // The empty parts of the window are hit through it, so our own follows the window.
+        if (ownBgNode) {
+            bgNodeForTouchHit->setPosition(rect.origin);
+            bgNodeForTouchHit->setContentSize(rect.size);
+        }
         setOriginYOffset(rect.size.height);
         if (speedsFollowWindow) {
             allowMaxMoveSpeed = speedLimitFactor * getWindowLength();
@@ -158,6 +161,7 @@ void ZrScrollerWithDelayInit::setPBgNodeForTouchHit(engine::EngineNode* node) {
         bgNodeForTouchHit->release();
     }
     bgNodeForTouchHit = node;
+    ownBgNode = false;
 }
 
 void ZrScrollerWithDelayInit::usePageSizeFromWindow(const char* className) {

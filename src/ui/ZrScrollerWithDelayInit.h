@@ -222,6 +222,8 @@ class ZrScrollerWithDelayInit : public ZrLayoutWithDelayInit {
     void notifyHidden(int index);
     void dispatchMove();
     bool updateScheduled = false;
+    /// The touch background is the one made for the window (not one a script gave).
+    bool ownBgNode = false;
     /// Indices whose request is in progress (a callback may run a nested check).
     std::vector<int> requesting;
     /// The index whose request went unanswered, logged once until another one is.
