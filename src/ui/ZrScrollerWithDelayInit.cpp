@@ -807,6 +807,10 @@ void ZrScrollerWithDelayInit::setIsScrollerTouchEnable(bool enable) {
 }
 
 void ZrScrollerWithDelayInit::openGesture() {
+    if (holdingCapture) {
+        holdingCapture = false;
+        isTouchChildren = true;
+    }
     touching = true;
     speed = 0;
     accumulatedMove = 0;
@@ -826,8 +830,15 @@ void ZrScrollerWithDelayInit::touchRollIn(ZrEvent*) {
     }
 }
 
-void ZrScrollerWithDelayInit::touchRollOut(ZrEvent* event) {
-    touchUp(event);
+void ZrScrollerWithDelayInit::touchRollOut(ZrEvent*) {
+    // The finger left: the list lets go of it, but keeps the touch from its children until the
+    // finger is lifted, or the row the drag began on would be clicked after all.
+    const bool holding = touching && dragging;
+    endGesture();
+    if (holding) {
+        isTouchChildren = false;
+        holdingCapture = true;
+    }
 }
 
 void ZrScrollerWithDelayInit::touchMove(ZrEvent* event) {
@@ -868,6 +879,14 @@ void ZrScrollerWithDelayInit::touchMove(ZrEvent* event) {
 }
 
 void ZrScrollerWithDelayInit::touchUp(ZrEvent*) {
+    if (holdingCapture) {
+        holdingCapture = false;
+        isTouchChildren = true;
+    }
+    endGesture();
+}
+
+void ZrScrollerWithDelayInit::endGesture() {
     if (!touching) {
         return;
     }

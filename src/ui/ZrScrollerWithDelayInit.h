@@ -171,6 +171,8 @@ class ZrScrollerWithDelayInit : public ZrLayoutWithDelayInit {
     void startUpdate();
     void stopUpdate();
     void openGesture();
+    /// Ends the drag gesture: a flip, a snap, coasting or a spring-back.
+    void endGesture();
     /// Page scrollers: a page is the window long unless the default element size says more.
     void usePageSizeFromWindow(const char* className);
 
@@ -222,6 +224,8 @@ class ZrScrollerWithDelayInit : public ZrLayoutWithDelayInit {
     void notifyHidden(int index);
     void dispatchMove();
     bool updateScheduled = false;
+    /// Rolled out during a drag: the capture lasts until the finger is lifted.
+    bool holdingCapture = false;
     /// The touch background is the one made for the window (not one a script gave).
     bool ownBgNode = false;
     /// Indices whose request is in progress (a callback may run a nested check).

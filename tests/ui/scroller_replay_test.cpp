@@ -227,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(Sessions, ScrollerMotion, ::testing::ValuesIn(kMotions)
 
 TEST_F(ScrollerReplay, ADragTakesTheTouchFromTheRowsAndATapStillClicks) {
     EXPECT_EQ(play("capture", 12).with("CLICK"), "");
+    // Out of the window and lifted there: the list let go of the drag but not of the touch.
+    const Played out = play("drag_out", 12);
+    EXPECT_EQ(out.with("CLICK"), "");
+    EXPECT_EQ(out.moves("list").front(), -12) << "followed while inside";
     EXPECT_EQ(play("tap", 6).with("CLICK"), "list1");
 }
 
