@@ -1,5 +1,5 @@
 // Recorded drags, flicks and page flips played by the player into three delay-init scrollers
-// (scrollgame/) at a fixed step of 1/64 s: the scroll distance after every move and every frame
+// (scroller_game/) at a fixed step of 1/64 s: the scroll distance after every move and frame
 // of motion against the formulas of following, coasting, springing back, sprinting and
 // snapping; the touch capture; and the clipped list in screenshots at rest and mid-coast.
 #include <gtest/gtest.h>
@@ -185,7 +185,7 @@ class ScrollerReplay : public ::testing::Test {
         if (!screenshot.empty()) {
             args.insert(args.end(), {"--screenshot", screenshot});
         }
-        args.push_back(dir + "scrollgame");
+        args.push_back(dir + "scroller_game");
         std::string output;
         const int status = zrtest::runProgram(ZR_PLAYER_EXE, args, root + "/output.txt", output);
         EXPECT_EQ(status, 0) << output;
