@@ -451,18 +451,57 @@ void ZrScrollerWithDelayInit::requestElement(int index) {
 
 void ZrScrollerWithDelayInit::refuseAncestorElement(int index) {
     engine::EngineNode* element = getActualElement(index);
-    for (engine::EngineNode* n = this; n != nullptr && element != nullptr; n = n->getParent()) {
-        if (n == element) {
-            // It would become a child of its own descendant.
-            engine::engineLog(
-                "ui: ZrScrollerWithDelayInit: element %d is the scroller or one of its "
-                "parents; it is not taken",
-                index);
-            actualElements.erase(index);
-            element->release();
-            isPosDirty = true;
-            return;
+    if (element != nullptr && isSelfOrAncestor(element)) {
+        // It would become a child of its own descendant.
+        engine::engineLog(
+            "ui: ZrScrollerWithDelayInit: element %d is the scroller or one of its parents; it "
+            "is not taken",
+            index);
+        actualElements.erase(index);
+        element->release();
+        isPosDirty = true;
+    }
+}
+
+bool ZrScrollerWithDelayInit::isSelfOrAncestor(const engine::EngineNode* node) const {
+    for (const engine::EngineNode* n = this; n != nullptr; n = n->getParent()) {
+        if (n == node) {
+            return true;
         }
+    }
+    return false;
+}
+
+void ZrScrollerWithDelayInit::checkElementInLayout(engine::EngineNode* node) {
+    if (isSelfOrAncestor(node)) {
+        engine::engineLog(
+            "ui: ZrScrollerWithDelayInit: an element is the scroller or one of its parents; "
+            "it is not placed");
+        return;
+    }
+    ZrLayoutWithDelayInit::checkElementInLayout(node);
+}
+
+void ZrScrollerWithDelayInit::makeNodeRemoveFromStage(engine::EngineNode* node) {
+    // Dropping such an element must not take the scroller's own branch out of the scene.
+    if (!isSelfOrAncestor(node)) {
+        ZrLayoutWithDelayInit::makeNodeRemoveFromStage(node);
+    }
+}
+
+void ZrScrollerWithDelayInit::setPositionForElement(engine::EngineNode* node,
+                                                    const engine::EngineRect& cell) {
+    if (node != nullptr && node->getParent() == this) {
+        ZrLayoutWithDelayInit::setPositionForElement(node, cell);
+    }
+}
+
+void ZrScrollerWithDelayInit::setPositionForElement(engine::EngineNode* node,
+                                                    const engine::EngineRect& cell,
+                                                    const engine::EnginePoint& boundOffset) {
+    // A refused element is not ours to move.
+    if (node != nullptr && node->getParent() == this) {
+        ZrLayoutWithDelayInit::setPositionForElement(node, cell, boundOffset);
     }
 }
 

@@ -71,6 +71,12 @@ class ZrScrollerWithDelayInit : public ZrLayoutWithDelayInit {
     int getRenderStartIndex() override { return renderStartIndex; }
     int getRenderEndIndex() override { return renderEndIndex + 1; }
     void update(float dt) override;
+    /// Never makes the scroller a child of itself or of its own descendant.
+    void checkElementInLayout(engine::EngineNode* node) override;
+    void makeNodeRemoveFromStage(engine::EngineNode* node) override;
+    void setPositionForElement(engine::EngineNode* node, const engine::EngineRect& cell) override;
+    void setPositionForElement(engine::EngineNode* node, const engine::EngineRect& cell,
+                               const engine::EnginePoint& boundOffset) override;
     /// Stops the motion too: the engine's cleanup takes the update away.
     void cleanup() override;
 
@@ -222,6 +228,7 @@ class ZrScrollerWithDelayInit : public ZrLayoutWithDelayInit {
     /// The element of the index, unless it would put the scroller inside itself.
     void refuseAncestorElement(int index);
     void notifyHidden(int index);
+    bool isSelfOrAncestor(const engine::EngineNode* node) const;
     void dispatchMove();
     bool updateScheduled = false;
     /// Rolled out during a drag: the capture lasts until the finger is lifted.

@@ -273,6 +273,18 @@ TEST_F(DelayInitScroller, ElementsThatCannotBeTakenAsTheyAre) {
     EXPECT_EQ(holder->getParent(), scene());
     EXPECT_EQ(s->getParent(), holder);
 
+    // Inserted by hand, it is still never made a child of the scroller, nor moved.
+    holder->setPosition(3, 4);
+    s->insertElement(holder, 1, false);
+    testing::internal::CaptureStderr();
+    s->refresh();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("it is not placed"), std::string::npos) << log;
+    EXPECT_EQ(holder->getParent(), scene());
+    EXPECT_EQ(holder->getPosition(), engine::EnginePoint(3, 4));
+    s->removeElementByIndex(1, false, false);
+    EXPECT_EQ(holder->getParent(), scene()) << "not taken off its own parent";
+
     // A node that belongs elsewhere is taken into the scroller, with a log line.
     EngineNode* elsewhere = box(160, 40);
     holder->addChild(elsewhere);
