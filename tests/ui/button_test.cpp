@@ -218,6 +218,32 @@ TEST_F(ButtonTest, TouchesDriveTheStatusAndTheClickComesOnce) {
     EXPECT_EQ(button->getButtonStatus(), 3);
 }
 
+TEST_F(ButtonTest, UnderACapturingContainerOnlyTheRollOutReleasesTheLook) {
+    ZrBaseNode* box = log->node("box", 0, 0, 320, 480);
+    add(box);
+    ZrBaseButton* button = place("LayeredBtn");
+    ASSERT_NE(button, nullptr);
+    button->retain();
+    button->removeFromParentAndCleanup(false);
+    box->addChild(button);
+    button->release();
+    log->reaction = [box](ZrBaseNode* node, const std::string& type, velk::ZrEvent*) {
+        if (node == box && type == "MOVE") {
+            box->isTouchChildren = false;  // a drag starts: the box takes the touch
+        }
+    };
+    finger.down(kCentreX, kCentreY);
+    finger.move(kCentreX + 10, kCentreY);
+    EXPECT_EQ(button->getButtonStatus(), 3);
+    finger.move(kCentreX + 20, kCentreY);
+    EXPECT_EQ(button->getButtonStatus(), 2);
+    finger.up(kCentreX + 20, kCentreY);
+    EXPECT_EQ(count("UP_ANYWAY"), 0);
+    EXPECT_EQ(count("CLICK"), 0);
+    EXPECT_EQ(button->getButtonStatus(), 2);
+    EXPECT_TRUE(looks(kGreen));
+}
+
 TEST_F(ButtonTest, SelectionHoldsThePressedLookThroughTouches) {
     ZrBaseButton* button = place("LayeredBtn");
     ASSERT_NE(button, nullptr);
