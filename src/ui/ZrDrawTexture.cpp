@@ -1,5 +1,6 @@
 #include "ui/ZrDrawTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/EngineImage.h"
@@ -18,14 +19,16 @@ namespace {
 
 // A render texture of the area, the node drawn into it; null when none can be made.
 engine::EngineImage* drawArea(EngineNode* node, const EngineRect& area) {
-    // Whole pixels that cover the area; a fraction must not cut the edge off.
-    int width = static_cast<int>(std::ceil(area.size.width));
-    int height = static_cast<int>(std::ceil(area.size.height));
     if (!(area.size.width > 0 && area.size.height > 0)) {
         engine::engineLog("ui: ZrDrawTexture: node %u: area %gx%g: nothing to draw", node->uniqueId,
                           area.size.width, area.size.height);
         return nullptr;
     }
+    // Whole pixels that cover the area (a fraction must not cut the edge off); an absurd size
+    // is kept within int for the render texture to refuse.
+    constexpr float kLargest = 1 << 24;
+    int width = static_cast<int>(std::ceil(std::min(area.size.width, kLargest)));
+    int height = static_cast<int>(std::ceil(std::min(area.size.height, kLargest)));
     engine::EngineRenderTexture* target = engine::EngineRenderTexture::create(width, height);
     if (target == nullptr) {
         engine::engineLog("ui: ZrDrawTexture: node %u: no %dx%d render texture", node->uniqueId,

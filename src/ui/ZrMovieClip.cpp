@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/EngineDictionary.h"
 #include "engine/EngineLog.h"
@@ -15,6 +16,7 @@
 namespace velk {
 
 std::map<ZrMovieClip*, bool> ZrMovieClip::updateMovieClipMap;
+unsigned int ZrMovieClip::mapChanges = 0;
 ZrMovieClip::JustForZrMovieclipUpdateFrame* ZrMovieClip::pJustForZrMovieclipUpdateFrame = nullptr;
 const float ZrMovieClip::minInnerTime = 0.016666668f;
 
@@ -53,6 +55,7 @@ void ZrMovieClip::JustForZrMovieclipUpdateFrame::update(float dt) {
 
 void ZrMovieClip::initMovieClipUpdateFrame() {
     updateMovieClipMap.clear();
+    ++mapChanges;
     engine::EngineScheduler* scheduler = engine::EngineScheduler::sharedScheduler();
     if (pJustForZrMovieclipUpdateFrame != nullptr) {
         scheduler->unscheduleUpdateForTarget(pJustForZrMovieclipUpdateFrame);
@@ -69,16 +72,20 @@ void ZrMovieClip::upateAllFrame(float seconds) {
     }
     while (seconds > 0) {
         const float step = std::min(seconds, minInnerTime);
-        // Walk by key so that clips leaving (or being destroyed) during a pass are safe.
         auto it = updateMovieClipMap.begin();
         while (it != updateMovieClipMap.end()) {
             ZrMovieClip* clip = it->first;
-            if (it->second) {
-                clip->retain();
-                clip->updateFrame(step);
-                clip->release();
+            if (!it->second) {
+                ++it;
+                continue;
             }
-            it = updateMovieClipMap.upper_bound(clip);
+            const unsigned int before = mapChanges;
+            clip->retain();
+            clip->updateFrame(step);
+            clip->release();
+            // Clips that came or went during the update may have taken the iterator with them:
+            // then find the place again by key.
+            it = mapChanges == before ? std::next(it) : updateMovieClipMap.upper_bound(clip);
         }
         seconds = seconds > minInnerTime ? seconds - minInnerTime : 0;
     }
@@ -105,7 +112,9 @@ ZrMovieClip::ZrMovieClip(const char* symbolName) : ZrSimpleSprite(symbolName) {}
 ZrMovieClip::ZrMovieClip(const std::string& symbolName) : ZrSimpleSprite(symbolName) {}
 
 ZrMovieClip::~ZrMovieClip() {
-    updateMovieClipMap.erase(this);
+    if (updateMovieClipMap.erase(this) != 0) {
+        ++mapChanges;
+    }
     engine::assignRetained(frameCallbacks, static_cast<engine::EngineDictionary*>(nullptr));
     engine::assignRetained(luaFrameCallbacks, static_cast<engine::EngineDictionary*>(nullptr));
 }
@@ -189,7 +198,12 @@ void ZrMovieClip::play() {
     }
     isPlaying = true;
     frameTimeAccumulator = 0;
-    updateMovieClipMap[this] = true;
+    auto inserted = updateMovieClipMap.emplace(this, true);
+    if (inserted.second) {
+        ++mapChanges;
+    } else {
+        inserted.first->second = true;
+    }
 }
 
 void ZrMovieClip::stop() {

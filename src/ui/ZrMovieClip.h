@@ -109,6 +109,8 @@ class ZrMovieClip : public ZrSimpleSprite {
     engine::EngineDictionary* luaFrameCallbacks = nullptr;
 
   private:
+    /// Counts insertions into and removals from updateMovieClipMap.
+    static unsigned int mapChanges;
     /// The rate in force, capped; 0 when the clip does not advance.
     int effectiveFrameRate();
     void removeCallbackAt(int frame);

@@ -82,10 +82,8 @@ ZrSimpleSprite::ZrSimpleSprite(const std::string& name)
     : symbolLibName(name), hasSymbolLibName(true) {}
 
 ZrSimpleSprite::~ZrSimpleSprite() {
-    for (auto& entry : elementCache) {
-        for (SymbolInstanceInfo& instance : entry.second) {
-            instance.element->release();
-        }
+    for (SymbolInstanceInfo* instance : allInstances) {
+        instance->element->release();
     }
 }
 
@@ -145,10 +143,8 @@ void ZrSimpleSprite::updateToFrame(int frame) {
     }
     // Element nodes may run code (nested clips restart); keep this sprite alive meanwhile.
     retain();
-    for (auto& entry : elementCache) {
-        for (SymbolInstanceInfo& instance : entry.second) {
-            instance.isUsed = false;
-        }
+    for (SymbolInstanceInfo* instance : allInstances) {
+        instance->isUsed = false;
     }
     const int layerCount = static_cast<int>(symbol->layers.size());
     int z = -layerCount - 1;
@@ -259,6 +255,7 @@ SymbolInstanceInfo* ZrSimpleSprite::cacheElement(ZrMovieClipElement* element, bo
     instance.needsReset = needsReset;
     std::deque<SymbolInstanceInfo>& list = elementCache[element->getPInfo()->libNameId];
     list.push_back(instance);
+    allInstances.push_back(&list.back());
     return &list.back();
 }
 
@@ -275,17 +272,15 @@ void ZrSimpleSprite::placeNode(ZrMovieClipElement* element, int z) {
 }
 
 void ZrSimpleSprite::takeOffStageUnused() {
-    for (auto& entry : elementCache) {
-        for (SymbolInstanceInfo& instance : entry.second) {
-            if (instance.isUsed) {
-                continue;
-            }
-            instance.needsReset = true;
-            instance.element->removeFromStage();
-            EngineNode* child = instance.element->getNode();
-            if (child != nullptr && child->getParent() == this) {
-                removeChild(child, true);
-            }
+    for (SymbolInstanceInfo* instance : allInstances) {
+        if (instance->isUsed) {
+            continue;
+        }
+        instance->needsReset = true;
+        instance->element->removeFromStage();
+        EngineNode* child = instance->element->getNode();
+        if (child != nullptr && child->getParent() == this) {
+            removeChild(child, true);
         }
     }
 }

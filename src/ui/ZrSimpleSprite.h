@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/ZrBaseNode.h"
 
@@ -101,6 +102,8 @@ class ZrSimpleSprite : public ZrBaseNode {
     /// The registry's clear count when symbolInfo was taken.
     unsigned int symbolInfoGeneration = 0;
     std::map<int, std::deque<SymbolInstanceInfo>> elementCache;
+    /// The same instances in creation order, for the walks over all of them every frame.
+    std::vector<SymbolInstanceInfo*> allInstances;
 
   private:
     void buildKeyFrame(ZrMovieClipKeyFrameInfo* keyFrame, int z);

@@ -6,8 +6,11 @@
 #include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AppInformation.h"
 #include "engine/EngineAutoreleasePool.h"
@@ -85,5 +88,29 @@ class ScriptWorld {
     ScriptHost* host = nullptr;
     lua_State* L = nullptr;
 };
+
+/// Runs script case files (the prelude of tests/lua/support first, then each file's
+/// test(name, body) cases through runTests) and fails the calling test for each failed case.
+inline void runCaseFiles(lua_State* L, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        ASSERT_EQ(luaL_loadfile(L, file.c_str()) || lua_pcall(L, 0, 0, 0), 0)
+            << file << ": " << lua_tostring(L, -1);
+    }
+    lua_getglobal(L, "runTests");
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << lua_tostring(L, -1);
+    lua_getglobal(L, "testResults");
+    const int count = static_cast<int>(lua_objlen(L, -1));
+    EXPECT_GT(count, 0) << "no cases";
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, -1, i);
+        lua_getfield(L, -1, "name");
+        lua_getfield(L, -2, "ok");
+        lua_getfield(L, -3, "message");
+        EXPECT_TRUE(lua_toboolean(L, -2)) << lua_tostring(L, -3) << "\n"
+                                          << (lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+        lua_pop(L, 4);
+    }
+    lua_pop(L, 1);
+}
 
 }  // namespace scripttest

@@ -113,6 +113,8 @@ TEST_F(DrawTextureTest, NothingIsMadeForAnEmptyNodeOrOneTooLarge) {
     EXPECT_NE(err.find("ZrDrawTexture"), std::string::npos) << err;
     EXPECT_EQ(large->getPosition().x, 3);
     EXPECT_EQ(large->getPosition().y, 4);
+    EngineRect absurd(0, 0, 1e30f, 5);
+    EXPECT_EQ(ZrDrawTexture::drawTexture2DMutableFromNode(large, &absurd), nullptr);
 }
 
 TEST_F(GreyOverlayTest, GreyIsMadeOnceHiddenAndMadeAfreshAfterCleanGrey) {

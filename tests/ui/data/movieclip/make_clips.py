@@ -159,6 +159,9 @@ SYMBOLS = {
                key(10, [text(4, "caption", "caption", (0, 0, 255), alpha=0)])]),
     ]),
     "NoFrames": symbol(0, 10, []),
+    # Frame rates from a file that cannot be used as they stand.
+    "NegativeRate": symbol(10, -10, [layer([key(0, [bitmap("tick", "red.png", (8, 8))])])]),
+    "HugeRate": symbol(10, 2147483647, [layer([key(0, [bitmap("tick", "red.png", (8, 8))])])]),
 }
 
 
