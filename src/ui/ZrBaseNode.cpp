@@ -1,13 +1,20 @@
 #include "ui/ZrBaseNode.h"
 
+#include <GLES/gl.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/EngineDirector.h"
 #include "engine/EngineGLView.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineSprite.h"
 #include "framework/ZrBaseEventDispatcher.h"
 #include "framework/ZrEventMap.h"
 #include "framework/ZrObjectEventDispathcerCenter.h"
+#include "ui/MutableTexture.h"
+#include "ui/ZrDrawTexture.h"
+#include "ui/ZrMovieClipFactory.h"
 
 namespace velk {
 
@@ -23,6 +30,45 @@ namespace {
 
 // The greatest z order but one: the overlay stays above every ordinary child.
 constexpr int kGreyMaskZOrder = 2147483646;
+
+// The translucent picture laid over a node whose look cannot be drawn; it is 8 x 8 points.
+constexpr const char* kGreyMaskBitmapName = "GreyMaskForBtn.png";
+constexpr float kGreyMaskBitmapScale = 0.125f;
+
+EngineNode* greyMaskBitmap() {
+    EngineNode* bitmap = ZrMovieClipFactory::getBimapDisplayByName(kGreyMaskBitmapName);
+    if (bitmap == nullptr) {
+        engine::engineLog("ui: ZrBaseNode: %s: no such frame in the loaded atlases; no grey look",
+                          kGreyMaskBitmapName);
+    }
+    return bitmap;
+}
+
+// The node drawn grey in its own space: its scale, rotation, skew and alpha are left out for
+// the drawing, because the overlay, as its child, takes them again.
+MutableTexture* drawGreyCopy(EngineNode* node) {
+    float scaleX = node->getScaleX(), scaleY = node->getScaleY();
+    float rotation = node->getRotation();
+    float skewX = node->getSkewX(), skewY = node->getSkewY();
+    bool ignoreAlpha = node->getIgnoreAlpha();
+    node->setScaleX(1);
+    node->setScaleY(1);
+    node->setRotation(0);
+    node->setSkewX(0);
+    node->setSkewY(0);
+    node->setIgnoreAlpha(true);
+    MutableTexture* texture = ZrDrawTexture::drawTexture2DMutableFromNode(node, nullptr);
+    node->setScaleX(scaleX);
+    node->setScaleY(scaleY);
+    node->setRotation(rotation);
+    node->setSkewX(skewX);
+    node->setSkewY(skewY);
+    node->setIgnoreAlpha(ignoreAlpha);
+    if (texture != nullptr) {
+        texture->greyScale();
+    }
+    return texture;
+}
 
 }  // namespace
 
@@ -200,6 +246,33 @@ void ZrBaseNode::cleanGrey() {
 }
 
 EngineNode* ZrBaseNode::getOrCreateSelfGreyMask() {
+    if (greyMask != nullptr) {
+        return greyMask;
+    }
+    EngineRect bound;
+    getBoundRectSelf(bound, true);
+    MutableTexture* texture = isNotUseRenderGrey ? nullptr : drawGreyCopy(this);
+    EngineNode* mask = nullptr;
+    if (texture != nullptr) {
+        engine::EngineSprite* sprite = engine::EngineSprite::createWithTexture(texture);
+        if (sprite != nullptr) {
+            sprite->setBlendFunc(engine::EngineBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
+        }
+        mask = sprite;
+    }
+    if (mask == nullptr) {
+        mask = greyMaskBitmap();
+        if (mask == nullptr) {
+            return nullptr;
+        }
+        mask->setAlpha(0.5f);
+        mask->setScaleX(bound.size.width * kGreyMaskBitmapScale);
+        mask->setScaleY(bound.size.height * kGreyMaskBitmapScale);
+    }
+    mask->setAnchorPoint(EnginePoint(0, 0));
+    mask->setPosition(bound.origin);
+    mask->isTouchChildren = false;
+    engine::assignRetained(greyMask, mask);
     return greyMask;
 }
 

@@ -1,5 +1,5 @@
-// What the player and the factory need of buttons, in one place: until the button class
-// exists, a button symbol is shown as a movie clip and lookups of buttons find none.
+// What the player and the factory need of buttons, in one place.
+#include "ui/ZrBaseButton.h"
 #include "ui/ZrMovieClip.h"
 #include "ui/ZrMovieClipFactory.h"
 #include "ui/ZrMovieClipSymbolElement.h"
@@ -7,18 +7,20 @@
 namespace velk {
 
 ZrSimpleSprite* ZrMovieClipSymbolElement::createButtonNode(int symbolId) {
-    return ZrMovieClip::node(symbolId);
+    ZrBaseButton* button = ZrBaseButton::node(symbolId);
+    return button->init() ? button : nullptr;  // the pool takes a button that failed
 }
 
 ZrBaseButton* ZrSimpleSprite::getChildButtonByLongTagStr(const char* path, int unused) const {
-    (void)path;
-    (void)unused;
-    return nullptr;
+    return dynamic_cast<ZrBaseButton*>(getChildByLongTagStr(path, unused));
 }
 
 ZrBaseButton* ZrMovieClipFactory::getButtonByName(const char* name) {
-    (void)name;
-    return nullptr;
+    if (name == nullptr) {
+        return nullptr;
+    }
+    auto* button = new ZrBaseButton(name);
+    return engine::autoreleasedOrNull(button, button->init());
 }
 
 }  // namespace velk

@@ -6,6 +6,7 @@
 #include "engine/EngineNode.h"
 #include "engine/EngineSprite.h"
 #include "engine/EngineTouch.h"
+#include "ui/ZrBaseButton.h"
 #include "ui/ZrMovieClip.h"
 #include "ui/ZrTextNode.h"
 
@@ -74,9 +75,8 @@ ZrTextNode* ZrTouchEvent::getTextTarget() const {
     return dynamic_cast<ZrTextNode*>(pTargert);
 }
 
-// Buttons are not part of the toolkit yet.
 ZrBaseButton* ZrTouchEvent::getButtonTarget() const {
-    return nullptr;
+    return dynamic_cast<ZrBaseButton*>(pTargert);
 }
 
 ZrMovieClip* ZrTouchEvent::getMovieClipTarget() const {

@@ -1,0 +1,1 @@
+../../../../examples/tour/script/handles.lua
