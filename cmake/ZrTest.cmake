@@ -12,8 +12,13 @@ include(GoogleTest)
 
 # What every test runs with: quiet Mesa, SDL without a display, the leak suppressions.
 set(ZR_TEST_ENVIRONMENT "MESA_DEBUG=silent" "EGL_LOG_LEVEL=fatal" "SDL_VIDEODRIVER=offscreen")
+# The leak checker does not follow glibc's dynamic TLS: here its record of the main thread's
+# dynamic TLS blocks went stale (a garbage range, "Tracer caught signal 11") when a test ended
+# right after drawing. Without the interception it scans the static TLS only, which can only
+# add reports, never hide one.
 if(ZR_SANITIZE)
-  list(APPEND ZR_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  list(APPEND ZR_TEST_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endif()
 set(ZR_TEST_DEFAULT_TIMEOUT 120)
 
