@@ -483,14 +483,11 @@ const luaL_Reg kNatives[] = {
     {nullptr, nullptr},
 };
 
+// The case files as the build found them (tests/lua/CMakeLists.txt).
 std::vector<std::string> luaTestFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(ZR_TEST_SOURCE_DIR "/lua")) {
-        std::string name = entry.path().filename().string();
-        if (name.size() > 9 && name.compare(name.size() - 9, 9, "_test.lua") == 0) {
-            files.push_back(name.substr(0, name.size() - 4));
-        }
-    }
+    std::vector<std::string> files = {
+#include "lua_cases.inc"
+    };
     std::sort(files.begin(), files.end());
     return files;
 }
