@@ -39,6 +39,7 @@
 #include "engine/EngineTouch.h"
 #include "net/CommunicationManager.h"
 #include "net/PostCommunicationTask.h"
+#include "script/ScriptBindingChecks_private.h"
 #include "script/ScriptReferences_private.h"
 #include "script/ZrCalLuaFunc.h"
 #include "script/ZrLuaHandles.h"

@@ -1,0 +1,81 @@
+#include <cstring>
+#include <string>
+
+#include "script/ScriptBindingChecks_private.h"
+
+namespace {
+
+// What the script passed at lo, named as scripts know it: a bound class or a Lua type.
+std::string describe(lua_State* L, int lo) {
+    if (lo > lua_gettop(L)) {
+        return "no value";
+    }
+    std::string name = tolua_typename(L, lo);
+    lua_pop(L, 1);
+    return name;
+}
+
+const char* expected(const char* type) {
+    if (std::strcmp(type, "cppstring") == 0) {
+        return "string";
+    }
+    return type;
+}
+
+}  // namespace
+
+int zrBindIsString(lua_State* L, int lo, tolua_Error* err) {
+    if (lua_type(L, lo) == LUA_TSTRING || lua_type(L, lo) == LUA_TNUMBER) {
+        return 1;
+    }
+    err->index = lo;
+    err->array = 0;
+    err->type = "string";
+    return 0;
+}
+
+int zrBindIsObject(lua_State* L, int lo, const char* type, tolua_Error* err) {
+    if (lua_isuserdata(L, lo) && !lua_islightuserdata(L, lo) &&
+        tolua_isusertype(L, lo, type, 0, err)) {
+        return 1;
+    }
+    err->index = lo;
+    err->array = 0;
+    err->type = type;
+    return 0;
+}
+
+const char* zrBindToCppString(lua_State* L, int lo, const char* def) {
+    const char* text = lua_gettop(L) < lo ? nullptr : lua_tostring(L, lo);
+    if (text == nullptr) {
+        text = def;
+    }
+    return text != nullptr ? text : "";
+}
+
+void zrBindArgumentError(lua_State* L, const char* function, int selfArgs, int overloaded,
+                         tolua_Error* err) {
+    if (selfArgs != 0 && err->index == 1) {
+        luaL_error(L, "'%s' must be called with ':' on %s (got %s)", function, expected(err->type),
+                   describe(L, 1).c_str());
+    }
+    if (overloaded != 0) {
+        std::string got;
+        for (int i = 1 + selfArgs; i <= lua_gettop(L); ++i) {
+            got += (got.empty() ? "" : ", ") + describe(L, i);
+        }
+        luaL_error(L, "no form of '%s' takes (%s)", function, got.c_str());
+    }
+    const int argument = err->index - selfArgs;
+    if (std::strcmp(err->type, "[no object]") == 0) {
+        luaL_error(L, "bad argument #%d to '%s' (no more arguments expected, got %s)", argument,
+                   function, describe(L, err->index).c_str());
+    }
+    luaL_error(L, "bad argument #%d to '%s' (%s expected, got %s)", argument, function,
+               expected(err->type), describe(L, err->index).c_str());
+}
+
+void zrBindValueError(lua_State* L, const char* variable, tolua_Error* err) {
+    luaL_error(L, "bad value for '%s' (%s expected, got %s)", variable, expected(err->type),
+               describe(L, 2).c_str());
+}
