@@ -189,7 +189,11 @@ local function argument_errors(text)
                 class = string.gsub(class, '^const%s+', '')
                 qualified = name == '.call' and class or (class .. ':' .. name)
             end
-            local base = string.match(cname, '^(.-)%d%d$')
+            local is_local = string.find(cname, '_local$') ~= nil
+            local base = string.match(cname, '^(.-)%d%d_local$') or string.match(cname, '^(.-)%d%d$')
+            if class and is_local then
+                qualified = class .. ':new_local'
+            end
             local overloaded = (base and string.find(text, base .. '01%(', 1, false)) and 1 or 0
             if overloaded == 0 then
                 -- A single form takes any value for a handle: the handle conversion decides
@@ -208,6 +212,16 @@ end
 local function collect_by_release(text)
     return (string.gsub(text, '(static int tolua_collect_[%w_]+ %(lua_State%* tolua_S%)\n{\n[^\n]*\n)\tMtolua_delete%(self%);',
                         '%1\tzrCollectObject(self);'))
+end
+
+-- delete on an object the collector owns (made with new_local or the call form) takes it off
+-- the collector's list first: otherwise the collector deletes it a second time.
+local function delete_once(text)
+    return (string.gsub(text, '(static int tolua_[%w_]+_delete00%(lua_State%* tolua_S%)\n%b{})',
+        function(body)
+            return (string.gsub(body, '\n(%s*)Mtolua_delete%(self%);',
+                                '\n%1zrBindTakeFromCollector(tolua_S,self);\n%1Mtolua_delete(self);'))
+        end))
 end
 
 -- An object a script makes with new (not new_local) starts with one reference that is the
@@ -257,7 +271,7 @@ function post_output_hook(package)
         previous_post_output_hook(package)
     end
     local text = check_setter_values(keep_self_checks(table.concat(chunks)))
-    text = cast_checks(note_script_created(collect_by_release(argument_errors(text))))
+    text = cast_checks(note_script_created(collect_by_release(delete_once(argument_errors(text)))))
     chunks = {}
     real_write(text)
 end

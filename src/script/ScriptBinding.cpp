@@ -138,18 +138,22 @@ void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name) {
     self->setFileName(name != nullptr ? name : "");
 }
 
-void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L) {
-    if (task == nullptr) {
-        return;
-    }
+void zrBindTakeFromCollector(lua_State* L, void* object) {
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, task);
+        lua_pushlightuserdata(L, object);
         lua_pushnil(L);
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);
+}
+
+void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L) {
+    if (task == nullptr) {
+        return;
+    }
+    zrBindTakeFromCollector(L, task);
     self->addTask(task);
 }
 

@@ -95,6 +95,8 @@ void zrBindLoggerWarning(ZrLogger* self, const char* text);
 void zrBindLoggerError(ZrLogger* self, const char* text);
 void zrBindLoggerEmit(ZrLogger* self, int level, const char* text);
 void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name);
+/// Takes the object off the script collector's list, so that it is not deleted twice.
+void zrBindTakeFromCollector(lua_State* L, void* object);
 /// Hands the task to the manager, which owns it from then on: a task the script collector
 /// owned is taken off its list, so it is not deleted twice.
 void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L);
