@@ -1,18 +1,17 @@
 #include <cstring>
-#include <string>
 
 #include "script/ScriptBindingChecks_private.h"
 
 namespace {
 
-// What the script passed at lo, named as scripts know it: a bound class or a Lua type.
-std::string describe(lua_State* L, int lo) {
+// What the script passed at lo, named as scripts know it: a bound class or a Lua type. The name
+// stays on the stack. Errors are raised with longjmp, so nothing here holds a C++ object.
+const char* describe(lua_State* L, int lo) {
     if (lo > lua_gettop(L)) {
-        return "no value";
+        lua_pushstring(L, "no value");
+        return lua_tostring(L, -1);
     }
-    std::string name = tolua_typename(L, lo);
-    lua_pop(L, 1);
-    return name;
+    return tolua_typename(L, lo);
 }
 
 const char* expected(const char* type) {
@@ -57,25 +56,33 @@ void zrBindArgumentError(lua_State* L, const char* function, int selfArgs, int o
                          tolua_Error* err) {
     if (selfArgs != 0 && err->index == 1) {
         luaL_error(L, "'%s' must be called with ':' on %s (got %s)", function, expected(err->type),
-                   describe(L, 1).c_str());
+                   describe(L, 1));
     }
     if (overloaded != 0) {
-        std::string got;
-        for (int i = 1 + selfArgs; i <= lua_gettop(L); ++i) {
-            got += (got.empty() ? "" : ", ") + describe(L, i);
+        const int top = lua_gettop(L);
+        luaL_Buffer got;
+        luaL_buffinit(L, &got);
+        for (int i = 1 + selfArgs; i <= top; ++i) {
+            if (i > 1 + selfArgs) {
+                luaL_addstring(&got, ", ");
+            }
+            lua_pushstring(L, describe(L, i));
+            lua_remove(L, -2);
+            luaL_addvalue(&got);
         }
-        luaL_error(L, "no form of '%s' takes (%s)", function, got.c_str());
+        luaL_pushresult(&got);
+        luaL_error(L, "no form of '%s' takes (%s)", function, lua_tostring(L, -1));
     }
     const int argument = err->index - selfArgs;
     if (std::strcmp(err->type, "[no object]") == 0) {
         luaL_error(L, "bad argument #%d to '%s' (no more arguments expected, got %s)", argument,
-                   function, describe(L, err->index).c_str());
+                   function, describe(L, err->index));
     }
     luaL_error(L, "bad argument #%d to '%s' (%s expected, got %s)", argument, function,
-               expected(err->type), describe(L, err->index).c_str());
+               expected(err->type), describe(L, err->index));
 }
 
 void zrBindValueError(lua_State* L, const char* variable, tolua_Error* err) {
     luaL_error(L, "bad value for '%s' (%s expected, got %s)", variable, expected(err->type),
-               describe(L, 2).c_str());
+               describe(L, 2));
 }
