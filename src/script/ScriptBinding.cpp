@@ -245,6 +245,22 @@ EngineColor4B zrBindColor4BCreate(unsigned char r, unsigned char g, unsigned cha
     return color;
 }
 
+EngineColor4B zrBindImageGetPixel(EngineImage* self, int x, int y) {
+    if (x < 0 || y < 0 || x >= self->getWidth() || y >= self->getHeight()) {
+        return EngineColor4B{0, 0, 0, 0};
+    }
+    const uint8_t* p = self->getData() + (static_cast<std::size_t>(y) * self->getWidth() + x) * 4;
+    return EngineColor4B{p[0], p[1], p[2], p[3]};
+}
+
+EngineImage* zrBindRenderTextureNewImage(EngineRenderTexture* self) {
+    EngineImage* image = self->newImage();
+    if (image != nullptr) {
+        image->autorelease();
+    }
+    return image;
+}
+
 EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y) {
     return EngineMoveBy::create(duration, EnginePoint(x, y));
 }

@@ -21,6 +21,7 @@
 #include "engine/EngineEaseActions.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineGeometry.h"
+#include "engine/EngineImage.h"
 #include "engine/EngineInstantActions.h"
 #include "engine/EngineIntervalActions.h"
 #include "engine/EngineLabelBMFont.h"
@@ -29,6 +30,7 @@
 #include "engine/EngineLayerColor.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineObject.h"
+#include "engine/EngineRenderTexture.h"
 #include "engine/EngineScene.h"
 #include "engine/EngineScheduler.h"
 #include "engine/EngineSprite.h"
@@ -150,6 +152,10 @@ void zrBindUnscheduleScriptEntry(EngineScheduler* self, unsigned int entryId);
 EngineColor3B zrBindColor3BCreate(unsigned char r, unsigned char g, unsigned char b);
 EngineColor4B zrBindColor4BCreate(unsigned char r, unsigned char g, unsigned char b,
                                   unsigned char a);
+/// The pixel at (x, y) of the image, rows top-down; all zero outside it.
+EngineColor4B zrBindImageGetPixel(EngineImage* self, int x, int y);
+/// The render texture's pixels as an autoreleased image; null when nothing can be read.
+EngineImage* zrBindRenderTextureNewImage(EngineRenderTexture* self);
 EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y);
 EngineMoveTo* zrBindMoveToCreate(float duration, float x, float y);
 EnginePlace* zrBindPlaceCreate(float x, float y);
