@@ -173,8 +173,90 @@ test("each function gives exactly the results of its signature", function()
         { 1, "ZrCalLuaFunc:actionWithLuaFunc", function() return ZrCalLuaFunc:actionWithLuaFunc(1000, function() end) end },
         { 1, "ZrLuaIntervalAction:actionWithDuration", function() return ZrLuaIntervalAction:actionWithDuration(1, 1000, function() end) end },
     }
-    for _, call in ipairs(calls) do
-        expectEq(select("#", call[3]()), call[1], call[2])
+    local dir = zrtest.root() .. "/writable/counted"
+    local touch = ZrTouchEvent(1)
+    local dict = ZrToNSDictionary:create()
+    local hud = ZrMBProgressHUD:getInstance()
+    local rate = ZrAppRate:instance()
+    local more = {
+        { 1, "ZrFileUtils:createDirectoryIfNotExits", function() return ZrFileUtils:createDirectoryIfNotExits(dir) end },
+        { 1, "ZrFileUtils:copyFile", function() return ZrFileUtils:copyFile(dir .. "/none", dir .. "/copy", 1) end },
+        { 1, "ZrFileUtils:removeDirectory", function() return ZrFileUtils:removeDirectory(dir) end },
+        { 0, "ZrLogger:info", function() return logger:info("x") end },
+        { 0, "ZrLogger:warning", function() return logger:warning("x") end },
+        { 0, "ZrLogger:error", function() return logger:error("x") end },
+        { 0, "ZrLogger:emit", function() return logger:emit(ZR_LOG_INFO, "x") end },
+        { 0, "ZrFileLogger:setFastFlush", function() return logger:setFastFlush(false) end },
+        { 0, "ZrFileLogger:setFileName", function() return logger:setFileName(zrtest.root() .. "/writable/counted.log") end },
+        { 1, "AppInformation:getRealFileNameInDevMode", function() return info:getRealFileNameInDevMode("a.png", "image") end },
+        { 0, "AppInformation:setAppSetting", function() return info:setAppSetting("counted", "1") end },
+        { 1, "AppInformation:getPersistentSetting", function() return info:getPersistentSetting("none") end },
+        { 0, "AppInformation:setPersistentSetting", function() return info:setPersistentSetting("counted", "1") end },
+        { 1, "AppInformation:getFileLogger", function() return info:getFileLogger("counted") end },
+        { 0, "AppInformation:setEnableLogFastFlush", function() return info:setEnableLogFastFlush(info.enable_log_fast_flush) end },
+        { 0, "AppInformation:fileDebugLog", function() return info:fileDebugLog("counted") end },
+        { 0, "AppInformation:setScreen1Param", function() return info:setScreen1Param(0, 0, 0, 0, 0, 0, 0, 0) end },
+        { 0, "AppInformation:setScreenColorParam", function() return info:setScreenColorParam(0, 0, 0, 0, 0) end },
+        { 1, "CommunicationManager:getFreeWorkerID", function() return CommunicationManager:instance():getFreeWorkerID() end },
+        { 1, "CommunicationManager:getTaskCURLErrorMessage", function() return CommunicationManager:instance():getTaskCURLErrorMessage(-5) end },
+        { 1, "CommunicationManager:getJsonTaskResponse", function() return CommunicationManager:instance():getJsonTaskResponse(-5) end },
+        { 0, "CommunicationManager:removeFinishedTask", function() return CommunicationManager:instance():removeFinishedTask(-5) end },
+        { 0, "PostCommunicationTask:addField", function() return PostCommunicationTask("http://127.0.0.1:9/"):addField("a", "b") end },
+        { 1, "ZrEvent:stopAnotherEvent", function() return event:stopAnotherEvent() end },
+        { 1, "ZrEvent:stopstopPropagation", function() return event:stopstopPropagation() end },
+        { 1, "ZrBaseEventDispatcher:eventContextDispatcher", function() return ZrBaseEventDispatcher:eventContextDispatcher() end },
+        { 0, "ZrBaseEventDispatcher:removeEventListenerScript", function() return dispatcher:removeEventListenerScript(1, 1000, function() end) end },
+        { 1, "ZrObjectEventDispathcerCenter:getEventDispatcherByNode", function() return center:getEventDispatcherByNode(node) end },
+        { 1, "ZrMovieClipInfoLib:getOneSymbolInfo", function() return lib:getOneSymbolInfo("none") end },
+        { 1, "ZrMovieClipInfoLib:getInstanceNameStringToInt", function() return lib:getInstanceNameStringToInt() end },
+        { 1, "ZrMovieClipInfoLib:getSymbolFileInfo", function() return lib:getSymbolFileInfo() end },
+        { 1, "ZrTextureInfoLib:acceptOneFileDict", function() return textures:acceptOneFileDict("no/such.plist") end },
+        { 1, "ZrTextureInfoLib:acceptOneFileDictAutoChoseParse", function() return textures:acceptOneFileDictAutoChoseParse("no/such.plist") end },
+        { 1, "ZrBaseNode:getEventMap", function() return node:getEventMap() end },
+        { 1, "ZrBaseNode:getHaveScissorRect", function() return node:getHaveScissorRect() end },
+        { 0, "ZrBaseNode:setHaveScissorRect", function() return node:setHaveScissorRect(false) end },
+        { 0, "ZrBaseNode:setScissorRect", function() return node:setScissorRect(EngineRect(0, 0, 1, 1)) end },
+        { 0, "ZrBaseNode:cleanGrey", function() return node:cleanGrey() end },
+        { 1, "ZrBaseNode:getScissorMaskNode", function() return node:getScissorMaskNode() end },
+        { 0, "ZrBaseNode:setScissorMaskNode", function() return node:setScissorMaskNode(nil) end },
+        { 1, "ZrTouchEvent:getPEvent", function() return touch:getPEvent() end },
+        { 1, "ZrTouchEvent:getPTouch", function() return touch:getPTouch() end },
+        { 1, "ZrTouchEvent:getNodeTarget", function() return touch:getNodeTarget() end },
+        { 1, "ZrTouchEvent:getSpriteTarget", function() return touch:getSpriteTarget() end },
+        { 1, "ZrTouchEvent:getTextTarget", function() return touch:getTextTarget() end },
+        { 1, "ZrTouchEvent:getTouchLocation", function() return touch:getTouchLocation() end },
+        { 1, "ZrTouchEvent:getTouchLocationLocal", function() return touch:getTouchLocationLocal(node) end },
+        { 1, "ZrLayoutBase:getElementAtIndex", function() return layout:getElementAtIndex(0) end },
+        { 1, "ZrLayoutBase:getFinalOffsetX", function() return layout:getFinalOffsetX() end },
+        { 0, "ZrLayoutBase:setFinalOffsetY", function() return layout:setFinalOffsetY(0, true) end },
+        { 0, "ZrLayoutBase:refresh", function() return layout:refresh() end },
+        { 1, "ZrLayoutBase:getIsPosDirty", function() return layout:getIsPosDirty() end },
+        { 1, "ZrLayoutBase:removeElement", function() return layout:removeElement(EngineNode:node(), true) end },
+        { 1, "ZrLayoutWithDelayInit:getActualElement", function() return delayed:getActualElement(0) end },
+        { 1, "ZrLayoutWithDelayInit:removeAllExistElement", function() return delayed:removeAllExistElement(false) end },
+        { 1, "ZrLayoutWithDelayInit:getFixedWidth", function() return delayed:getFixedWidth() end },
+        { 0, "ZrLayoutWithDelayInit:setDefaultElementHeight", function() return delayed:setDefaultElementHeight(10) end },
+        { 0, "ZrAccelerometer:setDistance", function() return ZrAccelerometer:setDistance(ZrAccelerometer:getDistance()) end },
+        { 1, "ZrAccelerometer:getCurrentZrAcceleration", function() return ZrAccelerometer:getCurrentZrAcceleration() end },
+        { 1, "ZrAccelerometer:getAllZrAcceleration", function() return ZrAccelerometer:getAllZrAcceleration() end },
+        { 1, "ZrAccelerometer:getIsNew", function() return ZrAccelerometer:getIsNew() end },
+        { 0, "ZrToNSDictionary:setObject", function() return dict:setObject(true, "k") end },
+        { 0, "ZrMPAgent:setUserProperty", function() return ZrMPAgent:setUserProperty("k", "v") end },
+        { 0, "ZrMPAgent:track", function() return ZrMPAgent:track("e", dict) end },
+        { 0, "ZrMPAgent:flush", function() return ZrMPAgent:flush() end },
+        { 0, "ZrInputBox:setKeyboardType", function() return box:setKeyboardType(ZrInputBox.KEYBOARD_EMAIL) end },
+        { 0, "ZrInputBox:setFontSize", function() return box:setFontSize(12) end },
+        { 0, "ZrMBProgressHUD:setIsDimBackground", function() return hud:setIsDimBackground(true) end },
+        { 0, "ZrAppRate:setIntegerField", function() return rate:setIntegerField("days", 3) end },
+        { 1, "ZrSocketClient:isClosed", function() return ZrSocketClient:getInstance():isClosed() end },
+        { 1, "ZrSocketClient:isError", function() return ZrSocketClient:getInstance():isError() end },
+        { 1, "ZrSocketClient:isConnecting", function() return ZrSocketClient:getInstance():isConnecting() end },
+        { 1, "ZrSocketClient:getFirstMessageInLua", function() return ZrSocketClient:getInstance():getFirstMessageInLua() end },
+    }
+    for _, list in ipairs({ calls, more }) do
+        for _, call in ipairs(list) do
+            expectEq(select("#", call[3]()), call[1], call[2])
+        end
     end
     -- delete of an object the collector owns: the collector must not delete it again.
     logger:delete()
