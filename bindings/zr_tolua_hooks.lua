@@ -161,9 +161,12 @@ local function check_setter_values(text)
 end
 
 -- A failed check names the function as scripts call it ("Class:name") and counts arguments
--- after self or the class table; a missing or nil string reads as its default, never as null.
+-- after self or the class table; a missing or nil string reads as its default, never as null,
+-- and native strings cross both ways with their length, zero bytes included.
 local function argument_errors(text)
     text = string.gsub(text, 'tolua_tocppstring%(', 'zrBindToCppString(')
+    text = string.gsub(text, 'tolua_pushcppstring%(tolua_S,%(const char%*%)([^;]-)%);',
+                       'zrBindPushCppString(tolua_S,%1);')
     return (string.gsub(text, 'static int ([%w_]+)%(lua_State%* tolua_S%)\n(%b{})',
         function(cname, body)
             local variable = string.match(body, "invalid 'self' in accessing variable '([^']*)'")

@@ -86,6 +86,39 @@ local function results(fn)
     return table.concat(out, ', ')
 end
 
+-- The comment lines just above a declaration in the package file, by class and script name:
+-- what the package says of a function or a variable beyond its signature.
+local notes = {}
+local function read_notes(path)
+    local file = io.open(path, 'r')
+    if not file then
+        return
+    end
+    local class, pending = '', {}
+    for line in file:lines() do
+        local comment = string.match(line, '^%s*//%s?(.*)$')
+        local opened = string.match(line, '^%s*class%s+([%w_]+)')
+        if comment and not string.find(line, '^// #') then
+            pending[#pending + 1] = comment
+        elseif opened then
+            class, pending = opened, {}
+        else
+            local name = string.match(line, '@%s*([%w_]+)') or string.match(line, '([%w_]+)%s*%(') or
+                         string.match(line, '([%w_]+)%s*;%s*$')
+            if name and #pending > 0 then
+                local key = class .. '.' .. name
+                notes[key] = notes[key] or table.concat(pending, ' ')
+            end
+            pending = {}
+        end
+    end
+    file:close()
+end
+
+local function note_of(class, name)
+    return notes[class .. '.' .. name] or ''
+end
+
 local function is_static(fn)
     return string.find(fn.mod or '', 'static') ~= nil
 end
@@ -131,7 +164,8 @@ local function write_class(class)
         io.write('Made by ', table.concat(life, '; '), '.\n\n')
     end
     if #functions > 0 then
-        io.write('| Call | Results |\n|---|---|\n')
+        io.write('| Call | Results | Notes |\n|---|---|---|\n')
+        local noted = {}
         for _, fn in ipairs(functions) do
             local call
             if fn.name == 'new' then
@@ -142,7 +176,10 @@ local function write_class(class)
                 call = 'obj:' .. fn.lname .. '(' .. parameters(fn) .. ')'
             end
             local result = fn.name == 'new' and class.lname or results(fn)
-            io.write('| `', call, '` | ', result, ' |\n')
+            -- Forms of one name share their note: it is shown once.
+            local note = noted[fn.lname] and '' or note_of(class.name, fn.lname)
+            noted[fn.lname] = true
+            io.write('| `', call, '` | ', result, ' | ', note, ' |\n')
         end
         io.write('\n')
     end
@@ -161,6 +198,7 @@ local function write_class(class)
 end
 
 function pre_output_hook(package)
+    read_notes(flags.f)
     local globals, constants = {}, {}
     for i = 1, #package do
         local item = package[i]

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "script/ScriptBindingChecks_private.h"
 
@@ -44,12 +45,17 @@ int zrBindIsObject(lua_State* L, int lo, const char* type, tolua_Error* err) {
     return 0;
 }
 
-const char* zrBindToCppString(lua_State* L, int lo, const char* def) {
-    const char* text = lua_gettop(L) < lo ? nullptr : lua_tostring(L, lo);
-    if (text == nullptr) {
-        text = def;
+std::string zrBindToCppString(lua_State* L, int lo, const char* def) {
+    size_t length = 0;
+    const char* text = lua_gettop(L) < lo ? nullptr : lua_tolstring(L, lo, &length);
+    if (text != nullptr) {
+        return std::string(text, length);
     }
-    return text != nullptr ? text : "";
+    return def != nullptr ? def : "";
+}
+
+void zrBindPushCppString(lua_State* L, const std::string& text) {
+    lua_pushlstring(L, text.data(), text.size());
 }
 
 void zrBindArgumentError(lua_State* L, const char* function, int selfArgs, int overloaded,
