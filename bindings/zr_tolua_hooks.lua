@@ -218,12 +218,13 @@ local function collect_by_release(text)
 end
 
 -- delete on an object the collector owns (made with new_local or the call form) takes it off
--- the collector's list first: otherwise the collector deletes it a second time.
+-- the collector's list first, or the collector deletes it a second time; and the script value
+-- dies with the object, so a later call fails instead of reaching freed memory.
 local function delete_once(text)
     return (string.gsub(text, '(static int tolua_[%w_]+_delete00%(lua_State%* tolua_S%)\n%b{})',
         function(body)
             return (string.gsub(body, '\n(%s*)Mtolua_delete%(self%);',
-                                '\n%1zrBindTakeFromCollector(tolua_S,self);\n%1Mtolua_delete(self);'))
+                                '\n%1zrBindForgetDeleted(tolua_S,self);\n%1Mtolua_delete(self);'))
         end))
 end
 

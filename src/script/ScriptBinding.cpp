@@ -149,6 +149,37 @@ void zrBindTakeFromCollector(lua_State* L, void* object) {
     lua_pop(L, 1);
 }
 
+void zrBindForgetDeleted(lua_State* L, void* object) {
+    zrBindTakeFromCollector(L, object);
+    // The value cache of the class family (tolua++'s global one when it has none) forgets the
+    // address, which a new object may reuse.
+    bool forgotten = false;
+    if (lua_getmetatable(L, 1)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+            forgotten = true;
+        }
+        lua_pop(L, 2);
+    }
+    if (!forgotten) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+        lua_pop(L, 1);
+    }
+    if (lua_isuserdata(L, 1) && !lua_islightuserdata(L, 1)) {
+        *static_cast<void**>(lua_touserdata(L, 1)) = nullptr;
+    }
+}
+
 void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L) {
     if (task == nullptr) {
         return;

@@ -99,6 +99,9 @@ void zrBindLoggerEmit(ZrLogger* self, int level, const char* text);
 void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name);
 /// Takes the object off the script collector's list, so that it is not deleted twice.
 void zrBindTakeFromCollector(lua_State* L, void* object);
+/// What delete does before the object goes: takes it from the collector, and makes the script
+/// value of self (at index 1) dead, so that later calls fail with the binding's error.
+void zrBindForgetDeleted(lua_State* L, void* object);
 /// Hands the task to the manager, which owns it from then on: a task the script collector
 /// owned is taken off its list, so it is not deleted twice.
 void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L);

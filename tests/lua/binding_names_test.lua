@@ -258,8 +258,14 @@ test("each function gives exactly the results of its signature", function()
             expectEq(select("#", call[3]()), call[1], call[2])
         end
     end
-    -- delete of an object the collector owns: the collector must not delete it again.
+    -- delete of an object the collector owns: the collector must not delete it again, and the
+    -- value is dead.
     logger:delete()
+    expectError(function() logger:getFileName() end, "invalid 'self'")
+    local point = EnginePoint:new(1, 2)
+    point:delete()
+    expectError(function() return point.x end, "invalid 'self'")
+    expectEq(EnginePoint:new_local(3, 4).x, 3, "a new object at the same address is alive")
     logger = nil
     collectgarbage()
     collectgarbage()
