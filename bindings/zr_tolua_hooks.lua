@@ -49,6 +49,23 @@ function classDeclaration:builddeclaration(narg, cplusplus)
     return builddeclaration(self, narg, cplusplus)
 end
 
+-- Argument checks refuse what tolua++'s own let through: nil or a missing value for a string
+-- or an object parameter without a default (a parameter declared `= NULL` or `= ""` takes nil
+-- as its default). Numbers, booleans, value types and handles keep tolua++'s checks, and so do
+-- variables (nil clears an object variable).
+local outchecktype = classDeclaration.outchecktype
+function classDeclaration:outchecktype(narg)
+    if self.dim == '' and self.def == '' and getmetatable(self) ~= classVariable then
+        local t = isbasic(self.type)
+        if t == 'string' or t == 'cppstring' then
+            return '!zrBindIsString(tolua_S,' .. narg .. ',&tolua_err)'
+        elseif not t and self.ptr == '*' and not handle_types[self.type] then
+            return '!zrBindIsObject(tolua_S,' .. narg .. ',"' .. self.type .. '",&tolua_err)'
+        end
+    end
+    return outchecktype(self, narg)
+end
+
 -- A const reference parameter is input only: tolua++ would hand it back as an extra result
 -- (so `cjson.decode(PlatformTool:doAction(m))` saw two arguments). Only writable references
 -- are returned.
@@ -60,9 +77,9 @@ function classDeclaration:retvalue()
     return retvalue(self)
 end
 
--- The binding is built in release form (TOLUA_RELEASE: no type checks for functions with one
--- variant), but a call on a dead object (null pointer) must still fail with the binding's error
--- instead of reaching native code: keep the self checks outside the release conditionals.
+-- A call on a dead object (null pointer) must fail with the binding's error before any argument
+-- is converted, and whether or not the binding is built in release form: the self checks move
+-- out of the release conditionals.
 local real_write = write
 local chunks = {}
 -- (tolua++ rewrites vararg functions of this file to fill a table named arg.)
@@ -143,11 +160,72 @@ local function check_setter_values(text)
     return text
 end
 
+-- A failed check names the function as scripts call it ("Class:name") and counts arguments
+-- after self or the class table; a missing or nil string reads as its default, never as null,
+-- and native strings cross both ways with their length, zero bytes included.
+local function argument_errors(text)
+    text = string.gsub(text, 'tolua_tocppstring%(', 'zrBindToCppString(')
+    text = string.gsub(text, 'tolua_pushcppstring%(tolua_S,%(const char%*%)([^;]-)%);',
+                       'zrBindPushCppString(tolua_S,%1);')
+    return (string.gsub(text, 'static int ([%w_]+)%(lua_State%* tolua_S%)\n(%b{})',
+        function(cname, body)
+            local variable = string.match(body, "invalid 'self' in accessing variable '([^']*)'")
+            local owner = string.match(body, '\n%s*([%w_:]+)%*%s*self = ') or ''
+            if not variable then
+                -- A class variable has no self: its setter is named after class and variable.
+                owner, variable = string.match(cname, '^tolua_set_(%w+)_([%w_]+)$')
+            end
+            if variable and string.find(body, '#vinvalid type in variable assignment.', 1, true) then
+                owner = string.gsub(owner, '^.*::', '')
+                return 'static int ' .. cname .. '(lua_State* tolua_S)\n' ..
+                       string.gsub(body, 'tolua_error%(tolua_S,"#vinvalid type in variable assignment%.",&tolua_err%);',
+                                   'zrBindValueError(tolua_S,"' .. owner .. '.' .. variable .. '",&tolua_err);')
+            end
+            local name = string.match(body, 'tolua_error%(tolua_S,"#ferror in function \'([^\']*)\'%.",&tolua_err%);')
+            if not name then
+                return nil
+            end
+            local class = string.match(body, 'tolua_isuser[a-z]+%(tolua_S,1,"([^"]+)",0,&tolua_err%)')
+            local self_args = class and 1 or 0
+            local qualified = name
+            if class then
+                class = string.gsub(class, '^const%s+', '')
+                qualified = name == '.call' and class or (class .. ':' .. name)
+            end
+            local is_local = string.find(cname, '_local$') ~= nil
+            local base = string.match(cname, '^(.-)%d%d_local$') or string.match(cname, '^(.-)%d%d$')
+            if class and is_local then
+                qualified = class .. ':new_local'
+            end
+            local overloaded = (base and string.find(text, base .. '01%(', 1, false)) and 1 or 0
+            if overloaded == 0 then
+                -- A single form takes any value for a handle: the handle conversion decides
+                -- (nil and non-functions have their meanings there).
+                body = string.gsub(body, '%(tolua_isvaluenil%(tolua_S,%d+,&tolua_err%) || !tolua_is_zr_lua_[%w_]+%(tolua_S,%d+,"[%w_]+",%d,&tolua_err%)%) ||\n%s*', '')
+            end
+            body = string.gsub(body, 'tolua_error%(tolua_S,"#ferror in function \'[^\']*\'%.",&tolua_err%);',
+                               'zrBindArgumentError(tolua_S,"' .. qualified .. '",' .. self_args ..
+                               ',' .. overloaded .. ',&tolua_err);')
+            return 'static int ' .. cname .. '(lua_State* tolua_S)\n' .. body
+        end))
+end
+
 -- The collector's end of an object it owned: an engine object only loses the collector's
 -- reference, since a parent, an action or a touch track may hold it still.
 local function collect_by_release(text)
     return (string.gsub(text, '(static int tolua_collect_[%w_]+ %(lua_State%* tolua_S%)\n{\n[^\n]*\n)\tMtolua_delete%(self%);',
                         '%1\tzrCollectObject(self);'))
+end
+
+-- delete on an object the collector owns (made with new_local or the call form) takes it off
+-- the collector's list first, or the collector deletes it a second time; and the script value
+-- dies with the object, so a later call fails instead of reaching freed memory.
+local function delete_once(text)
+    return (string.gsub(text, '(static int tolua_[%w_]+_delete00%(lua_State%* tolua_S%)\n%b{})',
+        function(body)
+            return (string.gsub(body, '\n(%s*)Mtolua_delete%(self%);',
+                                '\n%1zrBindForgetDeleted(tolua_S,self);\n%1Mtolua_delete(self);'))
+        end))
 end
 
 -- An object a script makes with new (not new_local) starts with one reference that is the
@@ -197,7 +275,7 @@ function post_output_hook(package)
         previous_post_output_hook(package)
     end
     local text = check_setter_values(keep_self_checks(table.concat(chunks)))
-    text = cast_checks(note_script_created(collect_by_release(text)))
+    text = cast_checks(note_script_created(collect_by_release(delete_once(argument_errors(text)))))
     chunks = {}
     real_write(text)
 end

@@ -23,9 +23,9 @@ add_custom_command(
   COMMENT "Generating the script binding with tolua++"
   VERBATIM)
 target_sources(zrcore PRIVATE ${ZR_BINDING_OUTPUT})
-# Release form: functions with one variant convert their arguments without type checks.
+# Built with tolua++'s argument checks (no TOLUA_RELEASE): a wrong argument is a script error
+# naming the function and the argument, for every function, overloaded or not.
 # The generated code is not ours to keep warning-free.
 set_source_files_properties(${ZR_BINDING_OUTPUT} PROPERTIES
   GENERATED TRUE
-  COMPILE_DEFINITIONS TOLUA_RELEASE
   COMPILE_OPTIONS "-Wno-unused-parameter;-Wno-unused-variable;-Wno-unused-function;-Wno-unused-label;-Wno-cast-qual;-Wno-missing-field-initializers")

@@ -138,18 +138,53 @@ void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name) {
     self->setFileName(name != nullptr ? name : "");
 }
 
-void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L) {
-    if (task == nullptr) {
-        return;
-    }
+void zrBindTakeFromCollector(lua_State* L, void* object) {
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, task);
+        lua_pushlightuserdata(L, object);
         lua_pushnil(L);
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);
+}
+
+void zrBindForgetDeleted(lua_State* L, void* object) {
+    zrBindTakeFromCollector(L, object);
+    // The value cache of the class family (tolua++'s global one when it has none) forgets the
+    // address, which a new object may reuse.
+    bool forgotten = false;
+    if (lua_getmetatable(L, 1)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+            forgotten = true;
+        }
+        lua_pop(L, 2);
+    }
+    if (!forgotten) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, object);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+        lua_pop(L, 1);
+    }
+    if (lua_isuserdata(L, 1) && !lua_islightuserdata(L, 1)) {
+        *static_cast<void**>(lua_touserdata(L, 1)) = nullptr;
+    }
+}
+
+void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L) {
+    if (task == nullptr) {
+        return;
+    }
+    zrBindTakeFromCollector(L, task);
     self->addTask(task);
 }
 
@@ -239,6 +274,22 @@ EngineColor4B zrBindColor4BCreate(unsigned char r, unsigned char g, unsigned cha
     color.b = b;
     color.a = a;
     return color;
+}
+
+EngineColor4B zrBindImageGetPixel(EngineImage* self, int x, int y) {
+    if (x < 0 || y < 0 || x >= self->getWidth() || y >= self->getHeight()) {
+        return EngineColor4B{0, 0, 0, 0};
+    }
+    const uint8_t* p = self->getData() + (static_cast<std::size_t>(y) * self->getWidth() + x) * 4;
+    return EngineColor4B{p[0], p[1], p[2], p[3]};
+}
+
+EngineImage* zrBindRenderTextureNewImage(EngineRenderTexture* self) {
+    EngineImage* image = self->newImage();
+    if (image != nullptr) {
+        image->autorelease();
+    }
+    return image;
 }
 
 EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y) {

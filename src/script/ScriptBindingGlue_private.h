@@ -21,6 +21,7 @@
 #include "engine/EngineEaseActions.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineGeometry.h"
+#include "engine/EngineImage.h"
 #include "engine/EngineInstantActions.h"
 #include "engine/EngineIntervalActions.h"
 #include "engine/EngineLabelBMFont.h"
@@ -29,6 +30,7 @@
 #include "engine/EngineLayerColor.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineObject.h"
+#include "engine/EngineRenderTexture.h"
 #include "engine/EngineScene.h"
 #include "engine/EngineScheduler.h"
 #include "engine/EngineSprite.h"
@@ -39,6 +41,7 @@
 #include "engine/EngineTouch.h"
 #include "net/CommunicationManager.h"
 #include "net/PostCommunicationTask.h"
+#include "script/ScriptBindingChecks_private.h"
 #include "script/ScriptReferences_private.h"
 #include "script/ZrCalLuaFunc.h"
 #include "script/ZrLuaHandles.h"
@@ -94,6 +97,11 @@ void zrBindLoggerWarning(ZrLogger* self, const char* text);
 void zrBindLoggerError(ZrLogger* self, const char* text);
 void zrBindLoggerEmit(ZrLogger* self, int level, const char* text);
 void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name);
+/// Takes the object off the script collector's list, so that it is not deleted twice.
+void zrBindTakeFromCollector(lua_State* L, void* object);
+/// What delete does before the object goes: takes it from the collector, and makes the script
+/// value of self (at index 1) dead, so that later calls fail with the binding's error.
+void zrBindForgetDeleted(lua_State* L, void* object);
 /// Hands the task to the manager, which owns it from then on: a task the script collector
 /// owned is taken off its list, so it is not deleted twice.
 void zrBindManagerAddTask(CommunicationManager* self, CommunicationTask* task, lua_State* L);
@@ -147,6 +155,10 @@ void zrBindUnscheduleScriptEntry(EngineScheduler* self, unsigned int entryId);
 EngineColor3B zrBindColor3BCreate(unsigned char r, unsigned char g, unsigned char b);
 EngineColor4B zrBindColor4BCreate(unsigned char r, unsigned char g, unsigned char b,
                                   unsigned char a);
+/// The pixel at (x, y) of the image, rows top-down; all zero outside it.
+EngineColor4B zrBindImageGetPixel(EngineImage* self, int x, int y);
+/// The render texture's pixels as an autoreleased image; null when nothing can be read.
+EngineImage* zrBindRenderTextureNewImage(EngineRenderTexture* self);
 EngineMoveBy* zrBindMoveByCreate(float duration, float x, float y);
 EngineMoveTo* zrBindMoveToCreate(float duration, float x, float y);
 EnginePlace* zrBindPlaceCreate(float x, float y);

@@ -133,10 +133,12 @@ end)
 case("the open and close forms and what they return", function()
     expectEq(accel:open(), 1, "the plain form gives a number")
     expectEq(accel:open(), 0, "already open")
-    -- A nil target is no handle pair: the plain form runs, and nothing is registered.
+    -- A nil target is no handle pair, and no other form takes (nil, function): an error, and
+    -- nothing is registered.
     accel:close()
-    expectEq(accel:open(nil, function() end), 1)
-    expectEq(accel:open(nil, function() end), 0)
+    expectError(function() accel:open(nil, function() end) end,
+                "no form of 'ZrAccelerometer:open' takes (nil, function)")
+    expectEq(accel:getIsOpened(), false)
     expectEq(#registryCalls("registerZrLuaFunction"), 0)
     expectEq(#registryCalls("registerZrLuaFunctionTarget"), 0)
 
@@ -153,9 +155,10 @@ case("the open and close forms and what they return", function()
     expectEq(seen, 1)
     expectValues(accel:getAllZrAcceleration(), { 1, 0, 0, 2 }, "each opening restarts the sums")
 
-    -- close with something that is not a number is the plain close.
-    accel:close("x")
-    expectEq(accel:getIsOpened(), false)
+    -- close with something that is not a number is an error that changes nothing.
+    expectError(function() accel:close("x") end, "no form of 'ZrAccelerometer:close' takes (string)")
+    expectEq(accel:getIsOpened(), true)
+    accel:close()
     accel:open()
     accel:close(id)
     expectEq(accel:getIsOpened(), false, "the last subscription closes a sensor opened plainly too")

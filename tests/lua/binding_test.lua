@@ -232,9 +232,10 @@ test("a node is never added under itself or its own descendant", function()
     expectEq(a:getChildrenCount(), 1)
 end)
 
-test("a wrong object argument becomes null instead of being reinterpreted", function()
+test("a wrong object argument is refused instead of being reinterpreted", function()
     local node = EngineNode:node()
-    node:addChild(EngineMoveTo:create(1, 0, 0))
+    expectError(function() node:addChild(EngineMoveTo:create(1, 0, 0)) end,
+                "no form of 'EngineNode:addChild' takes (EngineMoveTo)")
     expectEq(node:getChildrenCount(), 0)
 end)
 
@@ -251,26 +252,25 @@ test("labels", function()
     expectEq(EngineLabelBMFont:create("x", "no-such.fnt"), nil)
 end)
 
-test("object variables take only objects of their class; anything else stores null", function()
+test("object variables take only objects of their class or nil", function()
     local node = EngineNode:node()
     local holder = ZrEventZrCObject(1)
     holder.pObject = node
     expectTrue(holder.pObject == node, "an engine object is stored")
     local logger = ZrFileLogger:new()
-    holder.pObject = logger
-    expectEq(holder.pObject, nil, "a logger is no engine object")
-    holder.pObject = node
-    holder.pObject = {}
-    expectEq(holder.pObject, nil, "a table")
-    holder.pObject = node
+    expectError(function() holder.pObject = logger end,
+                "bad value for 'ZrEventZrCObject.pObject' (EngineObject expected, got ZrFileLogger)")
+    expectTrue(holder.pObject == node, "a logger is no engine object")
+    expectError(function() holder.pObject = {} end, "got table")
+    expectTrue(holder.pObject == node, "a table")
     holder.pObject = nil
     expectEq(holder.pObject, nil, "nil clears")
 
     local event = ZrEvent:gerZrEvent(5, "x")
     event.pTargert = node
     expectTrue(event.pTargert == node)
-    event.pTargert = logger
-    expectEq(event.pTargert, nil, "pTargert is checked the same way")
+    expectError(function() event.pTargert = logger end, "'ZrEvent.pTargert'")
+    expectTrue(event.pTargert == node, "pTargert is checked the same way")
     -- The logger was never taken for another object: it still works.
     logger:setFileName(zrtest.root() .. "/writable/still.log")
     expectEq(logger:getFileName(), zrtest.root() .. "/writable/still.log")

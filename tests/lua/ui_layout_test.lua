@@ -56,7 +56,8 @@ test("elements are inserted, offset and removed", function()
     expectTrue(layout:removeElement(b, true))
     expectEq(b:getParent(), nil)
     expectEq(positions(layout), "(5,-20)")
-    expectEq(layout:insertElement(nil, 0, true), false, "nil is refused")
+    expectError(function() layout:insertElement(nil, 0, true) end,
+                "bad argument #1 to 'ZrLayoutBase:insertElement' (EngineNode expected, got nil)")
     expectEq(layout:getElementCount(), 1)
 end)
 

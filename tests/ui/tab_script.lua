@@ -44,7 +44,9 @@ test("a tab control step by step", function()
         { "again", function() tabs:changeSelected(2) end, 2, "b2", "" },
         { "out of range", function() tabs:changeSelected(9) end, 2, "b2", "" },
         { "a button", function() tabs:changeSelected(tabs:getBtnByIndex(0)) end, 0, "b0", "0" },
-        { "nil", function() tabs:changeSelected(nil) end, 0, "b0", "" },
+        -- nil is no button: a script error names the function, and nothing changes.
+        { "nil", function() expectError(function() tabs:changeSelected(nil) end,
+                                        "changeSelected") end, 0, "b0", "" },
         { "unselectAll", function() tabs:unselectAll() end, -2, "", "" },
         { "refreshStatus", function() tabs:refreshStatus() end, -2, "", "" },
         { "setCurrentIndex -1", function() tabs:setCurrentIndex(-1) end, 1, "b1", "1" },

@@ -1,0 +1,7 @@
+ZrAlertView:alertWithOneButton("Saved", "Your game was saved.", "OK", function() end)
+local box = ZrInputBox()
+box:setTitle("Your name")
+box:setStyle(ZrInputBox.STYLE_SINGLE_LINE_TEXT)
+box:addButton("OK", function(text) print("name:", text) end)
+box:show()
+print(ZrRandomUtils:getRandom(1, 6) <= 6, ZrMSUtils:getMillisecond() > 0)
