@@ -1,4 +1,5 @@
-# cmake --install into a scratch prefix, then configure and build the consumer project with it.
+# cmake --install into a scratch prefix, then configure and build the consumer project with it,
+# its content built by the installed zrclip.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
   RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -19,6 +20,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer RESULT_VAR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "consumer build failed")
 endif()
+# zrclip_add_content ran the installed zrclip.
+foreach(file consumer.plist consumer.symbols.plist consumer.atlas0.png consumer.atlas0.plist
+        consumer.textures.plist)
+  if(NOT EXISTS ${WORK_DIR}/consumer/content/${file})
+    message(FATAL_ERROR "zrclip_add_content did not build content/${file}")
+  endif()
+endforeach()
 execute_process(COMMAND ${WORK_DIR}/consumer/consumer RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "consumer ok")
   message(FATAL_ERROR "consumer run failed: ${out}")

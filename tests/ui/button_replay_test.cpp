@@ -120,7 +120,7 @@ TEST_P(ButtonReplayTest, ButtonsGetTheirEventsAndShowTheirStatus) {
         ZR_PLAYER_EXE,
         {"--dev", "--headless", "--size", "320x480", "--frames", "10", "--data", root + "/data",
          "--screenshot", shot, "--replay", dir + "button_sessions/" + session.file + ".touches",
-         dir + "button_game"},
+         ZR_BUTTON_GAME_DIR},
         root + "/output.txt", output);
     ASSERT_EQ(status, 0) << output;
     ASSERT_NE(output.find("buttongame: ready"), std::string::npos) << output;

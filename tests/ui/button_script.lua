@@ -1,6 +1,16 @@
 -- Buttons, fades and pixel textures as scripts see them (run by button_script_test.cpp).
 
-LoadInfoLib:loadInfoLib("buttons_index.plist", "buttons_atlas_index.plist")
+-- The button game's content, built by zrclip into content/: its index keys leave out the folder and the extension.
+ZrMovieClipInfoLib.animFileUrlPreStr = "content/"
+ZrMovieClipInfoLib.animFileExtensionStr = ".plist"
+ZrTextureInfoLib.textureFileUrlPreStr = "content/"
+ZrTextureInfoLib.textureFileExtensionStr = ".plist"
+LoadInfoLib:loadInfoLib("content/buttons.symbols.plist", "content/buttons.textures.plist")
+-- The names are made as the indexes are read; later loads of this process take none.
+ZrMovieClipInfoLib.animFileUrlPreStr = ""
+ZrMovieClipInfoLib.animFileExtensionStr = ""
+ZrTextureInfoLib.textureFileUrlPreStr = ""
+ZrTextureInfoLib.textureFileExtensionStr = ""
 local scene = EngineDirector:getInstance():getRunningScene()
 local DOWN = InitStaticInt:getEventTypeFromStr("TOUCH_EVENT_DOWN")
 

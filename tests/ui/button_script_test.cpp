@@ -24,7 +24,7 @@ class ButtonScriptTest : public zrtest::GLTest {
         GLTest::SetUp();
         world = std::make_unique<scripttest::ScriptWorld>();
         AppInformation::getInstance()->android_dev_res_path_prefix =
-            std::string(ZR_TEST_SOURCE_DIR) + "/ui/button_game/";
+            std::string(ZR_BUTTON_GAME_DIR) + "/";
         drawFrame();  // the scene runs, so that actions on its nodes do
     }
     void TearDown() override {

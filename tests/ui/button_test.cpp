@@ -1,4 +1,4 @@
-// Buttons built from the symbols of button_game/ (make_buttons.py): the look of every status
+// Buttons built from the symbols of button_game/buttons.json: the look of every status
 // in pixels for the layered and the colour-mask looks, touches through the router, selection,
 // disabling with the rendered, the symbol's own and the fallback grey looks, and what cannot
 // be made.
@@ -48,8 +48,18 @@ class ButtonTest : public zrtest::MovieClipTest {
         MovieClipTest::SetUp();
         // The button content instead of the player's.
         velk::LoadInfoLib::clearInfoLib();
-        AppInformation::getInstance()->android_dev_res_path_prefix = contentDir();
-        velk::LoadInfoLib::loadInfoLib("buttons_index.plist", "buttons_atlas_index.plist");
+        AppInformation::getInstance()->android_dev_res_path_prefix = gameDir();
+        // zrclip's index keys leave out the folder and the extension.
+        velk::ZrMovieClipInfoLib::animFileUrlPreStr = "content/";
+        velk::ZrTextureInfoLib::textureFileUrlPreStr = "content/";
+        velk::ZrMovieClipInfoLib::animFileExtensionStr = ".plist";
+        velk::ZrTextureInfoLib::textureFileExtensionStr = ".plist";
+        velk::LoadInfoLib::loadInfoLib("content/buttons.symbols.plist",
+                                       "content/buttons.textures.plist");
+        velk::ZrMovieClipInfoLib::animFileUrlPreStr.clear();
+        velk::ZrTextureInfoLib::textureFileUrlPreStr.clear();
+        velk::ZrMovieClipInfoLib::animFileExtensionStr.clear();
+        velk::ZrTextureInfoLib::textureFileExtensionStr.clear();
         log = new TouchLog();
         add(velk::ZrTouchDelegate::instance());
         drawFrame();
@@ -61,7 +71,8 @@ class ButtonTest : public zrtest::MovieClipTest {
         engine::EngineAutoreleasePool::instance()->drain();
         log->release();
     }
-    static std::string contentDir() { return std::string(ZR_TEST_SOURCE_DIR) + "/ui/button_game/"; }
+    /// The button game as the player runs it: its scripts, and content/ built by zrclip.
+    static std::string gameDir() { return std::string(ZR_BUTTON_GAME_DIR) + "/"; }
 
     /// A button of the symbol on the scene at (40, 40), its touch events logged as "btn:TYPE".
     ZrBaseButton* place(const char* symbol) {

@@ -148,7 +148,7 @@ TEST_F(BadInput, ACallbackThatClearsTheLibraryWhileTheClipPlays) {
     // The cleared index knows no symbol; a new load brings them back under the same ids.
     const int id = libId("Host");
     EXPECT_EQ(ZrMovieClip::node("Host"), nullptr);
-    LoadInfoLib::loadInfoLib("clips_index.plist", "atlas_index.plist");
+    loadContent();
     EXPECT_EQ(libId("Host"), id);
     EXPECT_NE(stage("Host"), nullptr);
 }

@@ -51,7 +51,8 @@ TEST_F(Elements, ABitmapIsACentredSpriteOfItsFrame) {
     auto* bitmap = child<engine::EngineSprite>("bitmap");
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->getAnchorPoint(), EnginePoint(0.5f, 0.5f));
-    EXPECT_EQ(bitmap->getTextureRect(), engine::EngineRect(16, 0, 16, 16));  // green.png
+    EXPECT_EQ(bitmap->getTextureRect(), frameRect("green.png"));
+    EXPECT_EQ(bitmap->getTextureRect().size, EngineSize(16, 16));
     EXPECT_EQ(bitmap->getContentSize(), EngineSize(16, 16));  // half the described 32 x 32
     EXPECT_EQ(bitmap->getPosition(), EnginePoint(40, 40));
     EXPECT_EQ(bitmap->getScaleX(), 1);
@@ -106,10 +107,14 @@ TEST_F(Elements, ShapesRectsAndParticles) {
 }
 
 TEST_F(Elements, AKindThePlayerDoesNotKnowAddsNothing) {
-    EXPECT_EQ(clip->getElementCache().count(libId("odd")), 0u);
-    EXPECT_EQ(clip->getChildByTagStr("unknown"), nullptr);
     // Ten kinds, one node each.
     EXPECT_EQ(clip->getChildrenCount(), 10u);
+    // A bitmap beside an element of kind 12 (hand-written: zrclip knows no such kind).
+    ZrMovieClip* odd = stage("UnknownKind");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->getElementCache().count(libId("odd")), 0u);
+    EXPECT_EQ(odd->getChildByTagStr("unknown"), nullptr);
+    EXPECT_EQ(odd->getChildrenCount(), 1u);
 }
 
 class MissingContent : public zrtest::MovieClipTest {};
@@ -126,7 +131,7 @@ TEST_F(MissingContent, WhatCannotBeFoundIsLoggedAndLeftOut) {
     // The missing frame shows the stand-in; the other two have no node at all.
     auto* lost = dynamic_cast<engine::EngineSprite*>(clip->getChildByTagStr("lost"));
     ASSERT_NE(lost, nullptr);
-    EXPECT_EQ(lost->getTextureRect(), engine::EngineRect(64, 0, 16, 16));  // homeNormal.png
+    EXPECT_EQ(lost->getTextureRect(), frameRect("homeNormal.png"));
     EXPECT_EQ(clip->getChildByTagStr("missing"), nullptr);
     EXPECT_EQ(clip->getChildByTagStr("nofx"), nullptr);
     EXPECT_EQ(clip->getChildrenCount(), 1u);

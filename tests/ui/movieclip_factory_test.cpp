@@ -67,7 +67,8 @@ TEST_F(Factory, NamesAreKnownAsSymbolsElementNamesOrFrames) {
 TEST_F(Factory, BitmapsByFrameName) {
     engine::EngineSprite* sprite = ZrMovieClipFactory::getBimapDisplayByName("blue.png");
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getTextureRect(), engine::EngineRect(32, 0, 16, 16));
+    EXPECT_EQ(sprite->getTextureRect(), frameRect("blue.png"));
+    EXPECT_EQ(sprite->getTextureRect().size, engine::EngineSize(16, 16));
     EXPECT_EQ(ZrMovieClipFactory::getBimapDisplayByName("nope.png"), nullptr);
     EXPECT_EQ(ZrMovieClipFactory::getBimapDisplayByName(nullptr), nullptr);
 }
@@ -97,7 +98,7 @@ TEST_F(Factory, ClearingAndLoadingAgainKeepsTheIds) {
     EXPECT_FALSE(ZrMovieClipInfoLib::instance()->isSymbolInfoExist("Tween"));
     EXPECT_FALSE(velk::ZrTextureInfoLib::instance()->haveFrame("red.png"));
     EXPECT_EQ(ZrMovieClipFactory::getMovieClipByName("Tween"), nullptr);
-    LoadInfoLib::loadInfoLib("clips_index.plist", "atlas_index.plist");
+    loadContent();
     velk::ZrMovieClip* clip = ZrMovieClipFactory::getMovieClipByName("Tween");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->getSymbolId(), tween);

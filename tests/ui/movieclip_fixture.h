@@ -1,8 +1,9 @@
 #pragma once
 
 // Movie-clip tests: the GL fixture with resource names resolved in development mode under
-// tests/ui/data/movieclip/, whose symbol library and atlas make_clips.py describes, loaded
-// through LoadInfoLib as a game loads them. Time moves only through advance().
+// tests/ui/data/movieclip/. The content is what zrclip builds from clips.json there (into the
+// build tree, ZR_CLIP_CONTENT_DIR), beside handwritten.plist for what zrclip refuses to write;
+// both loaded through LoadInfoLib as a game loads them. Time moves only through advance().
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include "app/AppInformation.h"
 #include "engine/EngineNode.h"
 #include "engine/EngineScheduler.h"
+#include "engine/EngineSpriteFrame.h"
+#include "engine/EngineSpriteFrameCache.h"
 #include "movieclip/ZrMovieClipInfoLib.h"
 #include "movieclip/ZrStringIntDict.h"
+#include "movieclip/ZrTextureInfoLib.h"
 #include "support/GLTestContext.h"
 #include "ui/LoadInfoLib.h"
 #include "ui/ZrMovieClip.h"
@@ -29,7 +33,7 @@ class MovieClipTest : public GLTest {
         AppInformation* info = AppInformation::getInstance();
         info->search_file_from_reslib = false;
         info->android_dev_res_path_prefix = dataDir();
-        velk::LoadInfoLib::loadInfoLib("clips_index.plist", "atlas_index.plist");
+        loadContent();
         drawFrame();  // the scene starts running, so clips added to it are on stage
     }
 
@@ -40,6 +44,33 @@ class MovieClipTest : public GLTest {
     }
 
     static std::string dataDir() { return std::string(ZR_TEST_SOURCE_DIR) + "/ui/data/movieclip/"; }
+    /// zrclip's output for clips.json.
+    static std::string contentDir() { return std::string(ZR_CLIP_CONTENT_DIR) + "/"; }
+
+    /// Loads both symbol indexes and the texture index. zrclip's index keys leave the extension
+    /// out and its files lie in the build tree; the names are made when an index is read, so
+    /// the prefixes are set for that read only.
+    static void loadContent() {
+        velk::ZrMovieClipInfoLib::animFileUrlPreStr = contentDir();
+        velk::ZrTextureInfoLib::textureFileUrlPreStr = contentDir();
+        velk::ZrMovieClipInfoLib::animFileExtensionStr = ".plist";
+        velk::ZrTextureInfoLib::textureFileExtensionStr = ".plist";
+        velk::LoadInfoLib::loadInfoLib((contentDir() + "clips.symbols.plist").c_str(),
+                                       (contentDir() + "clips.textures.plist").c_str());
+        velk::ZrMovieClipInfoLib::animFileUrlPreStr.clear();
+        velk::ZrTextureInfoLib::textureFileUrlPreStr.clear();
+        velk::LoadInfoLib::loadInfoLib("handwritten.symbols.plist", nullptr);
+        velk::ZrMovieClipInfoLib::animFileExtensionStr.clear();
+        velk::ZrTextureInfoLib::textureFileExtensionStr.clear();
+    }
+
+    /// Where the built atlas placed a frame.
+    static engine::EngineRect frameRect(const char* frame) {
+        engine::EngineSpriteFrame* f =
+            engine::EngineSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
+        EXPECT_NE(f, nullptr) << frame;
+        return f != nullptr ? f->getRect() : engine::EngineRect();
+    }
 
     /// A clip of the symbol on the running scene; the test fails when it cannot be made.
     velk::ZrMovieClip* stage(const char* symbol) {

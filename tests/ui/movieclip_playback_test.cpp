@@ -44,7 +44,7 @@ TEST_F(Playback, LoadingMoreContentKeepsPlayingClipsPlaying) {
     ASSERT_NE(clip, nullptr);
     velk::ZrMovieClip::JustForZrMovieclipUpdateFrame* driver =
         ZrMovieClip::pJustForZrMovieclipUpdateFrame;
-    velk::LoadInfoLib::loadInfoLib("clips_index.plist", "atlas_index.plist");
+    loadContent();
     EXPECT_NE(ZrMovieClip::pJustForZrMovieclipUpdateFrame, driver);  // a new driver
     advance(0.25f);
     EXPECT_EQ(clip->getCurrentFrameIndex(), 5);

@@ -117,7 +117,17 @@ test("a callback that takes its clip away, and one that clears the library", fun
     zrtest.draw()
     expectEq(host:getCurrentFrameIndex(), 1)
     expectEq(ZrMovieClipFactory:getMovieClipByName("Host"), nil)
-    LoadInfoLib:loadInfoLib("clips_index.plist", "atlas_index.plist")
+    -- As a game loads zrclip's output: its index keys leave the extension out.
+    ZrMovieClipInfoLib.animFileUrlPreStr = zrtest.content
+    ZrMovieClipInfoLib.animFileExtensionStr = ".plist"
+    ZrTextureInfoLib.textureFileUrlPreStr = zrtest.content
+    ZrTextureInfoLib.textureFileExtensionStr = ".plist"
+    LoadInfoLib:loadInfoLib(zrtest.content .. "clips.symbols.plist",
+                            zrtest.content .. "clips.textures.plist")
+    ZrMovieClipInfoLib.animFileUrlPreStr = ""
+    ZrMovieClipInfoLib.animFileExtensionStr = ""
+    ZrTextureInfoLib.textureFileUrlPreStr = ""
+    ZrTextureInfoLib.textureFileExtensionStr = ""
     expectEq(tolua.type(ZrMovieClipFactory:getMovieClipByName("Host")), "ZrMovieClip")
 end)
 

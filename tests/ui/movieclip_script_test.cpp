@@ -1,6 +1,7 @@
 // Movie clips from scripts: movieclip_script.lua runs on the script-side registries of
 // tests/lua/support/prelude.lua inside the real script host and binding, in a GL context so
-// that bitmaps load. The table "zrtest" gives it the scene, the clock and the pool.
+// that bitmaps load. The table "zrtest" gives it the scene, the clock, the pool and the folder
+// of the built content.
 #include <gtest/gtest.h>
 #include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
@@ -66,6 +67,9 @@ TEST_F(MovieClipScript, Run) {
                                 {"drainPool", drainPool},
                                 {nullptr, nullptr}};
     luaL_register(L, "zrtest", natives);
+    // zrtest.content: the folder of the content zrclip built, "/" at its end.
+    lua_pushstring(L, contentDir().c_str());
+    lua_setfield(L, -2, "content");
     lua_pop(L, 1);
     scripttest::runCaseFiles(L, {std::string(ZR_TEST_SOURCE_DIR) + "/lua/support/prelude.lua",
                                  std::string(ZR_TEST_SOURCE_DIR) + "/ui/movieclip_script.lua"});

@@ -1,7 +1,17 @@
 -- Tabs and navigation as scripts drive them (run by tab_script_test.cpp): steps and the states
 -- they leave, over buttons from the button game's library.
 
-LoadInfoLib:loadInfoLib("buttons_index.plist", "buttons_atlas_index.plist")
+-- The button game's content, built by zrclip into content/: its index keys leave out the folder and the extension.
+ZrMovieClipInfoLib.animFileUrlPreStr = "content/"
+ZrMovieClipInfoLib.animFileExtensionStr = ".plist"
+ZrTextureInfoLib.textureFileUrlPreStr = "content/"
+ZrTextureInfoLib.textureFileExtensionStr = ".plist"
+LoadInfoLib:loadInfoLib("content/buttons.symbols.plist", "content/buttons.textures.plist")
+-- The names are made as the indexes are read; later loads of this process take none.
+ZrMovieClipInfoLib.animFileUrlPreStr = ""
+ZrMovieClipInfoLib.animFileExtensionStr = ""
+ZrTextureInfoLib.textureFileUrlPreStr = ""
+ZrTextureInfoLib.textureFileExtensionStr = ""
 local CHANGE = InitStaticInt:getEventTypeFromStr("EVT_TABCONTROL_CHANGE_SELECT")
 local CLICK = InitStaticInt:getEventTypeFromStr("TOUCH_EVENT_CLICK")
 

@@ -21,7 +21,7 @@ class TabScriptTest : public zrtest::GLTest {
         GLTest::SetUp();
         world = std::make_unique<scripttest::ScriptWorld>();
         AppInformation::getInstance()->android_dev_res_path_prefix =
-            std::string(ZR_TEST_SOURCE_DIR) + "/ui/button_game/";
+            std::string(ZR_BUTTON_GAME_DIR) + "/";
         drawFrame();
     }
     void TearDown() override {

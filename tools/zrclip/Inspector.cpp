@@ -60,8 +60,9 @@ struct Bounds {
 // The box an element covers in its symbol, without rotation: centred on its position for
 // bitmaps and nested symbols, from its position for texts and rectangles.
 void addElement(Bounds& b, const velk::ZrMovieClipElementInfo& e) {
-    float w = std::abs(e.scaleX) * (e.rect.size.width > 0 ? e.rect.size.width : e.width);
-    float h = std::abs(e.scaleY) * (e.rect.size.height > 0 ? e.rect.size.height : e.height);
+    // The file's size is twice the shown one.
+    float w = std::abs(e.scaleX) * (e.rect.size.width > 0 ? e.rect.size.width : e.width / 2);
+    float h = std::abs(e.scaleY) * (e.rect.size.height > 0 ? e.rect.size.height : e.height / 2);
     if (e.type == 2 || isNestedSymbol(e.type)) {
         b.add(e.position.x - w / 2, e.position.y - h / 2, e.position.x + w / 2,
               e.position.y + h / 2);

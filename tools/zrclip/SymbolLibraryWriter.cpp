@@ -64,8 +64,10 @@ void SymbolLibraryWriter::writeElement(DS_Dictionary& out, const ElementDesc& e,
     out.setFloatForKey("matrix_tx", m.tx);
     out.setFloatForKey("matrix_ty", m.ty);
     out.setIntegerForKey("alpha", static_cast<int>(std::lround(e.alpha * 100)));
-    out.setFloatForKey("width", e.width);
-    out.setFloatForKey("height", e.height);
+    // The player takes half the file's size as the node's content size (its anchor and
+    // bounds), so the file holds twice the size in points.
+    out.setFloatForKey("width", 2 * e.width);
+    out.setFloatForKey("height", 2 * e.height);
     if (e.type == 2) {
         out.setStringForKey("sourceName", e.image);
     }

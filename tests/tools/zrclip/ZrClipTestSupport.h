@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared support of the zrclip tests: descriptions and images written into scratch folders,
-// the tool run in-process or as a program, and its output loaded back through the core's own
-// loaders the way the game loads its two index files.
+// the tool run in-process or as a program, and its output loaded back through LoadInfoLib the
+// way the game loads its two index files.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "movieclip/ZrMovieClipSymbolInfo.h"
 #include "movieclip/ZrStringIntDict.h"
 #include "movieclip/ZrTextureInfoLib.h"
+#include "ui/LoadInfoLib.h"
 #include "zrclip/ImageFile.h"
 
 namespace cliptest {
@@ -46,12 +47,15 @@ inline void savePng(const clip::ImageFile& image, const std::string& path) {
     ASSERT_TRUE(image.save(path, error)) << error;
 }
 
-/// What a game loads from one library's output folder: the symbol index into a registry and
-/// the texture index into a texture library, with resource names resolving into the folder
-/// and the extensions ".plist" that zrclip's index keys leave out.
+/// What a game loads from one library's output folder: the symbol index and the texture index
+/// through LoadInfoLib::loadInfoLib, into the registry and the texture library the player uses,
+/// with resource names resolving into the folder and the extensions ".plist" that zrclip's index
+/// keys leave out. Cleared again (LoadInfoLib::clearInfoLib) when it goes.
 class LoadedContent {
   public:
-    LoadedContent(const std::string& folder, const std::string& library) {
+    LoadedContent(const std::string& folder, const std::string& library)
+        : registry(*velk::ZrMovieClipInfoLib::instance()),
+          textures(*velk::ZrTextureInfoLib::instance()) {
         AppInformation* app = AppInformation::getInstance();
         savedPrefix_ = app->android_dev_res_path_prefix;
         savedReslib_ = app->search_file_from_reslib;
@@ -59,11 +63,11 @@ class LoadedContent {
         app->search_file_from_reslib = false;
         velk::ZrMovieClipInfoLib::animFileExtensionStr = ".plist";
         velk::ZrTextureInfoLib::textureFileExtensionStr = ".plist";
-        registry.getSymbolFileInfo()->acceptOneFileDictAutoChoseParse(
-            (library + ".symbols.plist").c_str());
-        textures.acceptOneFileDictAutoChoseParse((library + ".textures.plist").c_str());
+        velk::LoadInfoLib::loadInfoLib((library + ".symbols.plist").c_str(),
+                                       (library + ".textures.plist").c_str());
     }
     ~LoadedContent() {
+        velk::LoadInfoLib::clearInfoLib();
         velk::ZrMovieClipInfoLib::animFileExtensionStr.clear();
         velk::ZrTextureInfoLib::textureFileExtensionStr.clear();
         AppInformation* app = AppInformation::getInstance();
@@ -88,8 +92,8 @@ class LoadedContent {
         return text != nullptr ? text : "";
     }
 
-    velk::ZrMovieClipInfoLib registry{true};
-    velk::ZrTextureInfoLib textures;
+    velk::ZrMovieClipInfoLib& registry;
+    velk::ZrTextureInfoLib& textures;
 
   private:
     std::string savedPrefix_;

@@ -295,8 +295,9 @@ void expectElement(cliptest::LoadedContent& loaded, const velk::ZrMovieClipEleme
     EXPECT_NEAR(got->skewX, w.skewX, eps);
     EXPECT_NEAR(got->skewY, w.skewY, eps);
     EXPECT_NEAR(got->alpha, w.alpha, eps);
-    EXPECT_NEAR(got->width, w.width, eps);
-    EXPECT_NEAR(got->height, w.height, eps);
+    // The file holds twice the size: the player shows half of it.
+    EXPECT_NEAR(got->width, 2 * w.width, eps);
+    EXPECT_NEAR(got->height, 2 * w.height, eps);
     EXPECT_EQ(got->rect, w.rect);
     if (w.type == 1 || w.type == 6 || w.type == 7) {
         // The nested symbol is the one registered under the element's library name.

@@ -1,7 +1,7 @@
 -- Buttons for the recorded touch sessions: every touch event a button receives prints
 -- "EV <button> <TYPE> <status after it>", every one the root receives "EV root <TYPE> -".
 -- Played with --size 320x480, so surface pixels are GL points with y flipped. Each button is
--- 48x48 points (make_buttons.py).
+-- 48x48 points (buttons.json).
 
 require "handles"
 
@@ -17,10 +17,12 @@ local function listen(node, name, statusOf)
     end
 end
 
-LoadInfoLib:loadInfoLib("buttons_index.plist", "buttons_atlas_index.plist")
--- Loaded ahead: in development mode the factory's own loading of an atlas resolves its name
--- twice and fails.
-EngineSpriteFrameCache:getInstance():addSpriteFramesWithFile("buttons_atlas.plist")
+-- zrclip's output, built into content/: its index keys leave out the folder and the extension.
+ZrMovieClipInfoLib.animFileUrlPreStr = "content/"
+ZrMovieClipInfoLib.animFileExtensionStr = ".plist"
+ZrTextureInfoLib.textureFileUrlPreStr = "content/"
+ZrTextureInfoLib.textureFileExtensionStr = ".plist"
+LoadInfoLib:loadInfoLib("content/buttons.symbols.plist", "content/buttons.textures.plist")
 
 local scene = EngineScene:node()
 local root = ZrBaseNode:node()
