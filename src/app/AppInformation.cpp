@@ -238,35 +238,35 @@ void AppInformation::derivePathsFromEngine() {
 }
 
 AppInformation::~AppInformation() {
-    file_loggers_.clear();
+    fileLoggers_.clear();
     closeReslib();
-    if (setting_db_ != nullptr) {
-        sqlite3_close(setting_db_);
-        setting_db_ = nullptr;
+    if (settingDb_ != nullptr) {
+        sqlite3_close(settingDb_);
+        settingDb_ = nullptr;
     }
 }
 
 // --- Value map --------------------------------------------------------------------------------
 
 std::string AppInformation::getValue(const std::string& name) const {
-    std::lock_guard<std::mutex> lock(shared_mutex_);
+    std::lock_guard<std::mutex> lock(sharedMutex_);
     auto it = values_.find(name);
     return it == values_.end() ? std::string() : it->second;
 }
 
 void AppInformation::setValue(const std::string& name, const std::string& value) {
-    std::lock_guard<std::mutex> lock(shared_mutex_);
+    std::lock_guard<std::mutex> lock(sharedMutex_);
     values_[name] = value;
 }
 
 // --- Persistent app settings ------------------------------------------------------------------
 
 std::string AppInformation::getAppSetting(const std::string& name) {
-    if (setting_db_ == nullptr) {
+    if (settingDb_ == nullptr) {
         return setting_not_exists;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(setting_db_, "select value from app_setting where name=?", -1, &stmt,
+    if (sqlite3_prepare_v2(settingDb_, "select value from app_setting where name=?", -1, &stmt,
                            nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return setting_not_exists;
@@ -283,10 +283,10 @@ std::string AppInformation::getAppSetting(const std::string& name) {
 }
 
 void AppInformation::setAppSetting(const std::string& name, const std::string& value) {
-    if (setting_db_ == nullptr) {
+    if (settingDb_ == nullptr) {
         return;
     }
-    execute_sqlite3(setting_db_, "insert or replace into app_setting (name,value) values (?,?)",
+    execute_sqlite3(settingDb_, "insert or replace into app_setting (name,value) values (?,?)",
                     {name, value});
     if (name == "email" || name == "password" || name == "pid") {
         setPersistentSetting(name, value);
@@ -322,13 +322,13 @@ int AppInformation::init(int initMode) {
         velk::ZrFileUtils::fileExists(reslibFilename.c_str(), -1, nullptr) != 1;
     log(1, "first run after install %d", is_first_run_after_install ? 1 : 0);
 
-    if (setting_db_ != nullptr) {
-        sqlite3_close(setting_db_);
-        setting_db_ = nullptr;
+    if (settingDb_ != nullptr) {
+        sqlite3_close(settingDb_);
+        settingDb_ = nullptr;
     }
     std::string damaged;
-    setting_db_ = openSettingDatabase(settingFilename, &damaged);
-    if (setting_db_ == nullptr) {
+    settingDb_ = openSettingDatabase(settingFilename, &damaged);
+    if (settingDb_ == nullptr) {
         engine::EngineMessageBox::show("Can't open setting database!", "ERROR");
         return -1;
     }
@@ -353,7 +353,7 @@ int AppInformation::init(int initMode) {
         closeReslib();
         bool copied = CreateFolderAndCopyFile(source.c_str(), reslibFilename.c_str()) == 0;
         log(1, "copy reslib\nsrc: %s\ndest: %s", source.c_str(), reslibFilename.c_str());
-        execute_sqlite3(setting_db_,
+        execute_sqlite3(settingDb_,
                         "CREATE TABLE if not exists app_setting (name varchar(64) primary "
                         "key,value varchar(128))");
         // Without the new library the bundle is not installed yet: the next start copies
@@ -394,10 +394,10 @@ int AppInformation::init(int initMode) {
 
     closeReslib();
     // Opened without CREATE: a missing library stays missing, so the next start copies it.
-    if (sqlite3_open_v2(reslibFilename.c_str(), &reslib_db_, SQLITE_OPEN_READWRITE, nullptr) !=
+    if (sqlite3_open_v2(reslibFilename.c_str(), &reslibDb_, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
-        sqlite3_close(reslib_db_);
-        reslib_db_ = nullptr;
+        sqlite3_close(reslibDb_);
+        reslibDb_ = nullptr;
         return -1;
     }
     return 0;
@@ -442,15 +442,15 @@ void AppInformation::setOriginScreenWidthAndHeight(float width, float height, fl
 // --- Key material -----------------------------------------------------------------------------
 
 void AppInformation::setScreen1Param(int a, int b, int c, int d, int e, int f, int g, int h) {
-    std::lock_guard<std::mutex> lock(shared_mutex_);
+    std::lock_guard<std::mutex> lock(sharedMutex_);
     const int values[8] = {a, b, c, d, e, f, g, h};
-    std::memcpy(key_index_list_a_, values, sizeof values);
+    std::memcpy(keyIndexListA_, values, sizeof values);
 }
 
 void AppInformation::setScreen2Param(int a, int b, int c, int d, int e, int f, int g, int h) {
-    std::lock_guard<std::mutex> lock(shared_mutex_);
+    std::lock_guard<std::mutex> lock(sharedMutex_);
     const int values[8] = {a, b, c, d, e, f, g, h};
-    std::memcpy(key_index_list_b_, values, sizeof values);
+    std::memcpy(keyIndexListB_, values, sizeof values);
 }
 
 void AppInformation::setScreenColorParam(int row, int p, int q, int r, int s) {
@@ -458,11 +458,11 @@ void AppInformation::setScreenColorParam(int row, int p, int q, int r, int s) {
         engine::engineLog("AppInformation: key index table: row %d is outside 0..7", row);
         return;
     }
-    std::lock_guard<std::mutex> lock(shared_mutex_);
+    std::lock_guard<std::mutex> lock(sharedMutex_);
     const long long pairs[4] = {p, q, r, s};
     for (int i = 0; i < 4; ++i) {
-        key_index_table_[row][2 * i] = mod256(pairs[i]);
-        key_index_table_[row][2 * i + 1] = mod256(pairs[i] + 1);
+        keyIndexTable_[row][2 * i] = mod256(pairs[i]);
+        keyIndexTable_[row][2 * i + 1] = mod256(pairs[i] + 1);
     }
 }
 
@@ -493,9 +493,9 @@ void AppInformation::generate_key(unsigned char* buffer) const {
     int listA[8];
     int listB[8];
     {
-        std::lock_guard<std::mutex> lock(shared_mutex_);
-        std::memcpy(listA, key_index_list_a_, sizeof listA);
-        std::memcpy(listB, key_index_list_b_, sizeof listB);
+        std::lock_guard<std::mutex> lock(sharedMutex_);
+        std::memcpy(listA, keyIndexListA_, sizeof listA);
+        std::memcpy(listB, keyIndexListB_, sizeof listB);
     }
     unsigned char second[32];
     get_key(listA, 8, buffer);
@@ -510,8 +510,8 @@ bool AppInformation::getKeyTableRowKey(int row, unsigned char* key) const {
     }
     int indexes[8];
     {
-        std::lock_guard<std::mutex> lock(shared_mutex_);
-        std::memcpy(indexes, key_index_table_[row], sizeof indexes);
+        std::lock_guard<std::mutex> lock(sharedMutex_);
+        std::memcpy(indexes, keyIndexTable_[row], sizeof indexes);
     }
     get_key(indexes, 8, key);
     return true;
@@ -520,35 +520,35 @@ bool AppInformation::getKeyTableRowKey(int row, unsigned char* key) const {
 // --- Resource names ---------------------------------------------------------------------------
 
 void AppInformation::closeReslib() {
-    sqlite3_finalize(reslib_query_);
-    reslib_query_ = nullptr;
-    reslib_query_version_.clear();
-    if (reslib_db_ != nullptr) {
-        sqlite3_close(reslib_db_);
-        reslib_db_ = nullptr;
+    sqlite3_finalize(reslibQuery_);
+    reslibQuery_ = nullptr;
+    reslibQueryVersion_.clear();
+    if (reslibDb_ != nullptr) {
+        sqlite3_close(reslibDb_);
+        reslibDb_ = nullptr;
     }
 }
 
 bool AppInformation::prepareReslibQuery() {
-    if (reslib_query_ != nullptr && reslib_query_version_ == currentVersion) {
+    if (reslibQuery_ != nullptr && reslibQueryVersion_ == currentVersion) {
         return true;
     }
-    sqlite3_finalize(reslib_query_);
-    reslib_query_ = nullptr;
-    reslib_query_version_.clear();
-    if (reslib_db_ == nullptr) {
+    sqlite3_finalize(reslibQuery_);
+    reslibQuery_ = nullptr;
+    reslibQueryVersion_.clear();
+    if (reslibDb_ == nullptr) {
         return false;
     }
     std::string sql = "select url, isload from " + quoteIdentifier("version_" + currentVersion) +
                       " where type=? and filename=?";
-    if (sqlite3_prepare_v2(reslib_db_, sql.c_str(), static_cast<int>(sql.size()), &reslib_query_,
+    if (sqlite3_prepare_v2(reslibDb_, sql.c_str(), static_cast<int>(sql.size()), &reslibQuery_,
                            nullptr) != SQLITE_OK ||
-        reslib_query_ == nullptr) {
-        sqlite3_finalize(reslib_query_);
-        reslib_query_ = nullptr;
+        reslibQuery_ == nullptr) {
+        sqlite3_finalize(reslibQuery_);
+        reslibQuery_ = nullptr;
         return false;
     }
-    reslib_query_version_ = currentVersion;
+    reslibQueryVersion_ = currentVersion;
     return true;
 }
 
@@ -566,20 +566,20 @@ std::string AppInformation::getRealFileName(const std::string& name, const std::
     int isload = 0;
     if (!prepareReslibQuery()) {
         log(1, "ERROR in getRealFileName: %s",
-            reslib_db_ != nullptr ? sqlite3_errmsg(reslib_db_) : "resource library not open");
+            reslibDb_ != nullptr ? sqlite3_errmsg(reslibDb_) : "resource library not open");
     } else {
-        sqlite3_bind_text(reslib_query_, 1, type.data(), static_cast<int>(type.size()),
+        sqlite3_bind_text(reslibQuery_, 1, type.data(), static_cast<int>(type.size()),
                           SQLITE_TRANSIENT);
-        sqlite3_bind_text(reslib_query_, 2, name.data(), static_cast<int>(name.size()),
+        sqlite3_bind_text(reslibQuery_, 2, name.data(), static_cast<int>(name.size()),
                           SQLITE_TRANSIENT);
-        if (sqlite3_step(reslib_query_) == SQLITE_ROW) {
-            url = columnText(reslib_query_, 0);
-            isload = sqlite3_column_int(reslib_query_, 1);
+        if (sqlite3_step(reslibQuery_) == SQLITE_ROW) {
+            url = columnText(reslibQuery_, 0);
+            isload = sqlite3_column_int(reslibQuery_, 1);
         } else {
-            log(1, "ERROR in getRealFileName: %s", sqlite3_errmsg(reslib_db_));
+            log(1, "ERROR in getRealFileName: %s", sqlite3_errmsg(reslibDb_));
         }
-        sqlite3_reset(reslib_query_);
-        sqlite3_clear_bindings(reslib_query_);
+        sqlite3_reset(reslibQuery_);
+        sqlite3_clear_bindings(reslibQuery_);
     }
     // A row must not lead out of the folder it names: treat it as missing.
     if (!url.empty() && !velk::staysInsideFolder(url)) {
@@ -631,14 +631,14 @@ std::string AppInformation::getRealFileNameInDevMode(const std::string& name,
 // --- Logging ----------------------------------------------------------------------------------
 
 ZrFileLogger* AppInformation::getFileLogger(const std::string& name) {
-    auto it = file_loggers_.find(name);
-    if (it != file_loggers_.end()) {
+    auto it = fileLoggers_.find(name);
+    if (it != fileLoggers_.end()) {
         return it->second.get();
     }
     auto logger = std::make_unique<ZrFileLogger>();
     logger->setFastFlush(enable_log_fast_flush);
     ZrFileLogger* result = logger.get();
-    file_loggers_.emplace(name, std::move(logger));
+    fileLoggers_.emplace(name, std::move(logger));
     return result;
 }
 
@@ -670,7 +670,7 @@ void AppInformation::fileDebugLog(const std::string& text) {
 
 void AppInformation::setEnableLogFastFlush(bool on) {
     enable_log_fast_flush = on;
-    for (auto& entry : file_loggers_) {
+    for (auto& entry : fileLoggers_) {
         entry.second->setFastFlush(on);
     }
 }

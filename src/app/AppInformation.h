@@ -113,8 +113,8 @@ class AppInformation {
     /// Sets enable_log_fast_flush and applies it to every logger.
     void setEnableLogFastFlush(bool on);
 
-    sqlite3* getSettingDatabase() const { return setting_db_; }
-    sqlite3* getReslibDatabase() const { return reslib_db_; }
+    sqlite3* getSettingDatabase() const { return settingDb_; }
+    sqlite3* getReslibDatabase() const { return reslibDb_; }
 
     // --- Fields (script-visible) -------------------------------------------------------------
     int mode = APP_DEV_MODE;
@@ -174,18 +174,18 @@ class AppInformation {
     bool prepareReslibQuery();
     void logv(int level, const char* format, va_list args);
 
-    sqlite3* reslib_db_ = nullptr;
-    sqlite3* setting_db_ = nullptr;
-    std::map<std::string, std::unique_ptr<ZrFileLogger>> file_loggers_;
+    sqlite3* reslibDb_ = nullptr;
+    sqlite3* settingDb_ = nullptr;
+    std::map<std::string, std::unique_ptr<ZrFileLogger>> fileLoggers_;
 
     // Guards values_ and the key material: read by the HTTP workers.
-    mutable std::mutex shared_mutex_;
+    mutable std::mutex sharedMutex_;
     std::map<std::string, std::string> values_;
-    int key_index_list_a_[8] = {};
-    int key_index_list_b_[8] = {};
-    int key_index_table_[8][8] = {};
+    int keyIndexListA_[8] = {};
+    int keyIndexListB_[8] = {};
+    int keyIndexTable_[8][8] = {};
 
-    // The resolver's statement, prepared for reslib_query_version_ on reslib_db_.
-    sqlite3_stmt* reslib_query_ = nullptr;
-    std::string reslib_query_version_;
+    // The resolver's statement, prepared for reslibQueryVersion_ on reslibDb_.
+    sqlite3_stmt* reslibQuery_ = nullptr;
+    std::string reslibQueryVersion_;
 };

@@ -221,7 +221,7 @@ std::string machineDeviceId() {
 }  // namespace
 
 ZrDesktopJavaHost::ZrDesktopJavaHost(const std::string& externalStoragePath)
-    : m_externalStoragePath(externalStoragePath), m_deviceId(machineDeviceId()) {}
+    : externalStoragePath_(externalStoragePath), deviceId_(machineDeviceId()) {}
 
 ZrDesktopJavaHost::~ZrDesktopJavaHost() {
     if (&ZrJavaHost::instance() == this) {
@@ -235,28 +235,28 @@ std::string ZrDesktopJavaHost::actionName(const std::string& message) {
 
 void ZrDesktopJavaHost::record(const std::string& name,
                                std::vector<std::optional<std::string>> args) {
-    m_calls.push_back(Call{name, std::move(args)});
+    calls_.push_back(Call{name, std::move(args)});
 }
 
 void ZrDesktopJavaHost::echo(const std::string& line) const {
-    if (m_echo) {
+    if (echo_) {
         std::fprintf(stderr, "[host] %s\n", line.c_str());
     }
 }
 
 std::string ZrDesktopJavaHost::getUUID() {
     record("getUUID", {});
-    return m_deviceId;
+    return deviceId_;
 }
 
 std::string ZrDesktopJavaHost::doPlatformAction(const std::string& message) {
     record("doPlatformAction", {message});
     std::string action = actionName(message);
     if (action == kStorageAction) {
-        return m_externalStoragePath;
+        return externalStoragePath_;
     }
     std::string reply;
-    if (m_actionResponder && m_actionResponder(action, message, reply)) {
+    if (actionResponder_ && actionResponder_(action, message, reply)) {
         return reply;
     }
     return "";
@@ -264,7 +264,7 @@ std::string ZrDesktopJavaHost::doPlatformAction(const std::string& message) {
 
 void ZrDesktopJavaHost::showProgress(int style) {
     record("showProgress", {std::to_string(style)});
-    m_progressStyle = style;
+    progressStyle_ = style;
     echo(style == 0 ? "busy indicator hidden"
                     : (style == 2 ? "busy indicator shown (with background image)"
                                   : "busy indicator shown"));
@@ -279,12 +279,12 @@ void ZrDesktopJavaHost::askAlert(const std::string& title, const std::string& me
         texts.push_back(button.first);
     }
     echo(line);
-    if (!m_alertResponder || buttons.empty()) {
+    if (!alertResponder_ || buttons.empty()) {
         return;
     }
-    int pressed = m_alertResponder(title, message, texts);
+    int pressed = alertResponder_(title, message, texts);
     if (pressed >= 0 && static_cast<size_t>(pressed) < buttons.size()) {
-        m_presses.push_back(Press{buttons[static_cast<size_t>(pressed)].second, false, ""});
+        presses_.push_back(Press{buttons[static_cast<size_t>(pressed)].second, false, ""});
     }
 }
 
@@ -329,24 +329,24 @@ void ZrDesktopJavaHost::showInputBox(const InputBox& box) {
     }
     record("show", {});
     echo(line);
-    if (!m_inputResponder) {
+    if (!inputResponder_) {
         return;
     }
-    InputAnswer answer = m_inputResponder(box);
+    InputAnswer answer = inputResponder_(box);
     if (answer.button >= 0 && static_cast<size_t>(answer.button) < box.buttons.size()) {
-        m_presses.push_back(
+        presses_.push_back(
             Press{box.buttons[static_cast<size_t>(answer.button)].second, true, answer.text});
     }
 }
 
 std::size_t ZrDesktopJavaHost::deliverButtonPresses() {
-    if (!m_buttonCallback || m_presses.empty()) {
+    if (!buttonCallback_ || presses_.empty()) {
         return 0;
     }
     std::vector<Press> due;
-    due.swap(m_presses);
+    due.swap(presses_);
     // The callback may be replaced while it runs; keep the one this delivery started with.
-    ButtonCallback callback = m_buttonCallback;
+    ButtonCallback callback = buttonCallback_;
     for (const Press& press : due) {
         callback(press.handle, press.hasText ? &press.text : nullptr);
     }

@@ -62,27 +62,27 @@ class ZrDesktopJavaHost : public ZrJavaHost {
                             int firstHandle, const char* second, int secondHandle) override;
     void showInputBox(const InputBox& box) override;
 
-    void setExternalStoragePath(const std::string& path) { m_externalStoragePath = path; }
-    const std::string& getExternalStoragePath() const { return m_externalStoragePath; }
+    void setExternalStoragePath(const std::string& path) { externalStoragePath_ = path; }
+    const std::string& getExternalStoragePath() const { return externalStoragePath_; }
     /// The identifier getUUID gives; by default one derived from the machine's id.
-    void setDeviceId(const std::string& id) { m_deviceId = id; }
+    void setDeviceId(const std::string& id) { deviceId_ = id; }
     /// Whether the terminal lines are written (on by default).
-    void setEcho(bool on) { m_echo = on; }
-    void setInputResponder(InputResponder responder) { m_inputResponder = std::move(responder); }
-    void setAlertResponder(AlertResponder responder) { m_alertResponder = std::move(responder); }
-    void setActionResponder(ActionResponder responder) { m_actionResponder = std::move(responder); }
-    void setButtonCallback(ButtonCallback callback) { m_buttonCallback = std::move(callback); }
+    void setEcho(bool on) { echo_ = on; }
+    void setInputResponder(InputResponder responder) { inputResponder_ = std::move(responder); }
+    void setAlertResponder(AlertResponder responder) { alertResponder_ = std::move(responder); }
+    void setActionResponder(ActionResponder responder) { actionResponder_ = std::move(responder); }
+    void setButtonCallback(ButtonCallback callback) { buttonCallback_ = std::move(callback); }
 
     /// Runs the queued presses through the button callback, oldest first; presses queued while
     /// they run wait for the next call. Without a callback nothing runs and the presses stay
     /// queued. Returns how many ran.
     std::size_t deliverButtonPresses();
-    std::size_t pendingButtonPresses() const { return m_presses.size(); }
+    std::size_t pendingButtonPresses() const { return presses_.size(); }
 
-    const std::vector<Call>& calls() const { return m_calls; }
-    void clearCalls() { m_calls.clear(); }
+    const std::vector<Call>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
     /// The last showProgress style (0 hidden, 1 shown, 2 shown with the background image).
-    int getProgressStyle() const { return m_progressStyle; }
+    int getProgressStyle() const { return progressStyle_; }
 
     /// The top-level "action" member of a JSON action message; "" when there is none.
     static std::string actionName(const std::string& message);
@@ -98,14 +98,14 @@ class ZrDesktopJavaHost : public ZrJavaHost {
     void askAlert(const std::string& title, const std::string& message,
                   const std::vector<std::pair<std::string, int>>& buttons);
 
-    std::string m_externalStoragePath;
-    std::string m_deviceId;
-    bool m_echo = true;
-    int m_progressStyle = 0;
-    InputResponder m_inputResponder;
-    AlertResponder m_alertResponder;
-    ActionResponder m_actionResponder;
-    ButtonCallback m_buttonCallback;
-    std::vector<Press> m_presses;
-    std::vector<Call> m_calls;
+    std::string externalStoragePath_;
+    std::string deviceId_;
+    bool echo_ = true;
+    int progressStyle_ = 0;
+    InputResponder inputResponder_;
+    AlertResponder alertResponder_;
+    ActionResponder actionResponder_;
+    ButtonCallback buttonCallback_;
+    std::vector<Press> presses_;
+    std::vector<Call> calls_;
 };

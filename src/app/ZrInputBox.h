@@ -23,14 +23,14 @@ class ZrInputBox : public engine::EngineObject {
 
     ZrInputBox() = default;
 
-    void setTitle(const std::string& title) { m_title = title; }
-    void setMessage(const std::string& message) { m_message = message; }
-    void setText(const std::string& text) { m_text = text; }
-    void setPlaceholder(const std::string& placeholder) { m_placeholder = placeholder; }
-    void setStyle(int style) { m_style = style; }
-    void setKeyboardType(int keyboardType) { m_keyboardType = keyboardType; }
-    void setTextAlignment(int textAlignment) { m_textAlignment = textAlignment; }
-    void setFontSize(int fontSize) { m_fontSize = fontSize; }
+    void setTitle(const std::string& title) { title_ = title; }
+    void setMessage(const std::string& message) { message_ = message; }
+    void setText(const std::string& text) { text_ = text; }
+    void setPlaceholder(const std::string& placeholder) { placeholder_ = placeholder; }
+    void setStyle(int style) { style_ = style; }
+    void setKeyboardType(int keyboardType) { keyboardType_ = keyboardType; }
+    void setTextAlignment(int textAlignment) { textAlignment_ = textAlignment; }
+    void setFontSize(int fontSize) { fontSize_ = fontSize; }
     /// Appends one button; returns its title.
     std::string addButton(const std::string& title, int handle);
 
@@ -38,26 +38,26 @@ class ZrInputBox : public engine::EngineObject {
     /// and shows it. The box may be shown again or changed afterwards.
     void show();
 
-    const std::string& getTitle() const { return m_title; }
-    const std::string& getMessage() const { return m_message; }
-    const std::string& getText() const { return m_text; }
-    const std::string& getPlaceholder() const { return m_placeholder; }
-    int getStyle() const { return m_style; }
-    int getKeyboardType() const { return m_keyboardType; }
-    int getTextAlignment() const { return m_textAlignment; }
-    int getFontSize() const { return m_fontSize; }
-    const std::vector<std::string>& getButtonTitles() const { return m_buttonTitles; }
-    const std::vector<int>& getButtonHandles() const { return m_buttonHandles; }
+    const std::string& getTitle() const { return title_; }
+    const std::string& getMessage() const { return message_; }
+    const std::string& getText() const { return text_; }
+    const std::string& getPlaceholder() const { return placeholder_; }
+    int getStyle() const { return style_; }
+    int getKeyboardType() const { return keyboardType_; }
+    int getTextAlignment() const { return textAlignment_; }
+    int getFontSize() const { return fontSize_; }
+    const std::vector<std::string>& getButtonTitles() const { return buttonTitles_; }
+    const std::vector<int>& getButtonHandles() const { return buttonHandles_; }
 
   private:
-    std::string m_title = "Title";
-    std::string m_message = "Description";
-    std::vector<std::string> m_buttonTitles;
-    std::vector<int> m_buttonHandles;
-    int m_style = STYLE_SINGLE_LINE_TEXT;
-    int m_keyboardType = KEYBOARD_NORMAL;
-    std::string m_placeholder = "Input";
-    std::string m_text;
-    int m_textAlignment = ALIGNMENT_LEFT;
-    int m_fontSize = 0;
+    std::string title_ = "Title";
+    std::string message_ = "Description";
+    std::vector<std::string> buttonTitles_;
+    std::vector<int> buttonHandles_;
+    int style_ = STYLE_SINGLE_LINE_TEXT;
+    int keyboardType_ = KEYBOARD_NORMAL;
+    std::string placeholder_ = "Input";
+    std::string text_;
+    int textAlignment_ = ALIGNMENT_LEFT;
+    int fontSize_ = 0;
 };

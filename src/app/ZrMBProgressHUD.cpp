@@ -2,7 +2,7 @@
 
 #include "app/ZrJavaHost.h"
 
-int ZrMBProgressHUD::s_showCount = 0;
+int ZrMBProgressHUD::showCount_ = 0;
 
 namespace {
 
@@ -29,17 +29,17 @@ ZrMBProgressHUD* ZrMBProgressHUD::initWithView() {
 }
 
 void ZrMBProgressHUD::show(bool) {
-    ++s_showCount;
-    if (s_showCount > 0) {
-        ZrJavaHost::instance().showProgress(m_isShowBackgroundImage ? 2 : 1);
+    ++showCount_;
+    if (showCount_ > 0) {
+        ZrJavaHost::instance().showProgress(isShowBackgroundImage_ ? 2 : 1);
     }
 }
 
 void ZrMBProgressHUD::hide(bool) {
-    if (s_showCount > 0) {
-        --s_showCount;
+    if (showCount_ > 0) {
+        --showCount_;
     }
-    if (s_showCount == 0) {
+    if (showCount_ == 0) {
         ZrJavaHost::instance().showProgress(0);
     }
 }

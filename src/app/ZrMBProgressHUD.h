@@ -19,18 +19,18 @@ class ZrMBProgressHUD : public engine::EngineObject {
     void hide(bool animated);
     /// The delay is not honoured: hides at once.
     void hide(bool animated, float delay);
-    void setIsShowBackgroundImage(bool on) { m_isShowBackgroundImage = on; }
-    bool getIsShowBackgroundImage() const { return m_isShowBackgroundImage; }
+    void setIsShowBackgroundImage(bool on) { isShowBackgroundImage_ = on; }
+    bool getIsShowBackgroundImage() const { return isShowBackgroundImage_; }
     /// The host's indicator has a fixed look: these do nothing.
     void setIsDimBackground(bool on);
     void setBgColor(float r, float g, float b, float a);
 
     /// Shows not yet matched by a hide, over all instances.
-    static int getShowCount() { return s_showCount; }
+    static int getShowCount() { return showCount_; }
 
   private:
     ZrMBProgressHUD() = default;
 
-    bool m_isShowBackgroundImage = false;
-    static int s_showCount;
+    bool isShowBackgroundImage_ = false;
+    static int showCount_;
 };

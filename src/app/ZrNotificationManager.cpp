@@ -9,7 +9,7 @@ ZrNotificationManager* ZrNotificationManager::instance() {
 
 void ZrNotificationManager::addNotification(int firstInt, const std::string& firstText,
                                             int secondInt, const std::string& secondText) {
-    m_notifications.push_back(ZrNotification{firstInt, firstText, secondInt, secondText});
+    notifications_.push_back(ZrNotification{firstInt, firstText, secondInt, secondText});
 }
 
 }  // namespace velk

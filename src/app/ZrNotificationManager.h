@@ -18,11 +18,11 @@ class ZrNotificationManager {
     /// Appends a record holding copies of both texts.
     void addNotification(int firstInt, const std::string& firstText, int secondInt,
                          const std::string& secondText);
-    ZrNotificationList getNotifications() const { return m_notifications; }
+    ZrNotificationList getNotifications() const { return notifications_; }
 
   private:
     ZrNotificationManager() = default;
-    ZrNotificationList m_notifications;
+    ZrNotificationList notifications_;
 };
 
 }  // namespace velk

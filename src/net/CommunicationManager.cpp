@@ -57,10 +57,10 @@ CommunicationManager* CommunicationManager::instance() {
 }
 
 int CommunicationManager::init() {
-    if (m_has_workers) {
+    if (hasWorkers_) {
         return 1;
     }
-    if (m_shut_down) {
+    if (shutDown_) {
         return 0;
     }
     if (!curlGlobalInit()) {
@@ -68,12 +68,12 @@ int CommunicationManager::init() {
         return 0;
     }
     for (int slot = 0; slot < kWorkerCount; ++slot) {
-        m_workers[slot] = new CommunicationWorker(slot);
-        if (!m_workers[slot]->StartInternalThread()) {
+        workers_[slot] = new CommunicationWorker(slot);
+        if (!workers_[slot]->StartInternalThread()) {
             engine::engineLog("net: worker %d: thread could not be started", slot);
         }
     }
-    m_has_workers = true;
+    hasWorkers_ = true;
     return 1;
 }
 
@@ -82,7 +82,7 @@ int CommunicationManager::queue(CommunicationTask* task) {
         return -1;
     }
     int id = task->getTaskID();
-    if (!m_has_workers) {
+    if (!hasWorkers_) {
         engine::engineLog("net: task %d: dropped, no HTTP workers", id);
         delete task;
         return id;
@@ -90,8 +90,8 @@ int CommunicationManager::queue(CommunicationTask* task) {
     int slot = task->getWorkerSlot();
     slot = slot < 0 ? 0 : (slot >= kWorkerCount ? kWorkerCount - 1 : slot);
     task->setWorkerSlot(slot);
-    m_tasks[id] = task;
-    m_workers[slot]->addTask(task);
+    tasks_[id] = task;
+    workers_[slot]->addTask(task);
     return id;
 }
 
@@ -124,11 +124,11 @@ void CommunicationManager::uploadFile(const char* path, const char* url) {
 }
 
 int CommunicationManager::getFreeWorkerID() {
-    if (!m_has_workers) {
+    if (!hasWorkers_) {
         return -1;
     }
     for (int slot = 0; slot < kWorkerCount; ++slot) {
-        if (m_workers[slot]->isFree()) {
+        if (workers_[slot]->isFree()) {
             return slot;
         }
     }
@@ -136,28 +136,28 @@ int CommunicationManager::getFreeWorkerID() {
 }
 
 int CommunicationManager::getFinishedTaskID() {
-    if (m_has_workers) {
+    if (hasWorkers_) {
         std::vector<CommunicationTask*> finished;
         for (int slot = 0; slot < kWorkerCount; ++slot) {
             finished.clear();
-            m_workers[slot]->takeFinishedTasks(finished);
+            workers_[slot]->takeFinishedTasks(finished);
             for (CommunicationTask* task : finished) {
                 task->setCollected();
                 if (task->isDiscard()) {
-                    m_tasks.erase(task->getTaskID());
+                    tasks_.erase(task->getTaskID());
                     delete task;
                 } else {
-                    m_finished_ids.push_back(task->getTaskID());
+                    finishedIds_.push_back(task->getTaskID());
                 }
             }
         }
     }
     // Identifiers of tasks removed before they were handed out are dropped here; identifiers
     // are never reused, so a dropped one cannot stand for a newer task.
-    while (!m_finished_ids.empty()) {
-        int id = m_finished_ids.front();
-        m_finished_ids.pop_front();
-        if (m_tasks.count(id) != 0) {
+    while (!finishedIds_.empty()) {
+        int id = finishedIds_.front();
+        finishedIds_.pop_front();
+        if (tasks_.count(id) != 0) {
             return id;
         }
     }
@@ -165,12 +165,12 @@ int CommunicationManager::getFinishedTaskID() {
 }
 
 CommunicationTask* CommunicationManager::getTask(int id) {
-    auto it = m_tasks.find(id);
-    return it != m_tasks.end() ? it->second : nullptr;
+    auto it = tasks_.find(id);
+    return it != tasks_.end() ? it->second : nullptr;
 }
 
 CommunicationWorker* CommunicationManager::getWorker(int slot) {
-    return m_has_workers && slot >= 0 && slot < kWorkerCount ? m_workers[slot] : nullptr;
+    return hasWorkers_ && slot >= 0 && slot < kWorkerCount ? workers_[slot] : nullptr;
 }
 
 // A task's results belong to its worker until the manager has collected it; before that
@@ -194,12 +194,12 @@ const char* CommunicationManager::getTaskCURLErrorMessage(int id) {
 }
 
 void CommunicationManager::removeFinishedTask(int id) {
-    auto it = m_tasks.find(id);
-    if (it == m_tasks.end()) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) {
         return;
     }
     CommunicationTask* task = it->second;
-    m_tasks.erase(it);
+    tasks_.erase(it);
     if (task->isCollected()) {
         // A queued identifier of it is skipped by getFinishedTaskID.
         delete task;
@@ -218,36 +218,36 @@ void CommunicationManager::shutdown() {
 }
 
 void CommunicationManager::stop() {
-    if (m_shut_down) {
+    if (shutDown_) {
         return;
     }
-    m_shut_down = true;
-    if (!m_has_workers) {
+    shutDown_ = true;
+    if (!hasWorkers_) {
         return;
     }
-    m_has_workers = false;
+    hasWorkers_ = false;
     // All four are told first, so their transfers end together rather than one by one.
-    for (CommunicationWorker* worker : m_workers) {
+    for (CommunicationWorker* worker : workers_) {
         worker->requestStop();
     }
     // A task sits in the table, in its worker's lists, or in both; each is deleted once.
     std::set<CommunicationTask*> tasks;
     std::vector<CommunicationTask*> held;
-    for (CommunicationWorker*& worker : m_workers) {
+    for (CommunicationWorker*& worker : workers_) {
         held.clear();
         worker->stopAndTakeTasks(held);
         tasks.insert(held.begin(), held.end());
         delete worker;
         worker = nullptr;
     }
-    for (const auto& entry : m_tasks) {
+    for (const auto& entry : tasks_) {
         tasks.insert(entry.second);
     }
     for (CommunicationTask* task : tasks) {
         delete task;
     }
-    m_tasks.clear();
-    m_finished_ids.clear();
+    tasks_.clear();
+    finishedIds_.clear();
     if (g_curl_ready) {
         curl_global_cleanup();
         g_curl_ready = false;

@@ -77,9 +77,9 @@ class CommunicationManager {
     int queue(CommunicationTask* task);
     void stop();
 
-    CommunicationWorker* m_workers[kWorkerCount] = {};
-    std::map<int, CommunicationTask*> m_tasks;
-    std::deque<int> m_finished_ids;
-    bool m_has_workers = false;
-    bool m_shut_down = false;
+    CommunicationWorker* workers_[kWorkerCount] = {};
+    std::map<int, CommunicationTask*> tasks_;
+    std::deque<int> finishedIds_;
+    bool hasWorkers_ = false;
+    bool shutDown_ = false;
 };

@@ -11,14 +11,14 @@
 std::atomic<int> CommunicationTask::m_total_id{0};
 
 CommunicationTask::CommunicationTask(const char* url)
-    : m_id(m_total_id.fetch_add(1) + 1),
-      m_url(allocBuffer(url)),
-      m_error_buffer(static_cast<char*>(std::calloc(kErrorBufferSize, 1))) {}
+    : id_(m_total_id.fetch_add(1) + 1),
+      url_(allocBuffer(url)),
+      errorBuffer_(static_cast<char*>(std::calloc(kErrorBufferSize, 1))) {}
 
 CommunicationTask::~CommunicationTask() {
     abandon();
-    std::free(m_url);
-    std::free(m_error_buffer);
+    std::free(url_);
+    std::free(errorBuffer_);
 }
 
 char* CommunicationTask::allocBuffer(const char* text) {
@@ -34,28 +34,28 @@ char* CommunicationTask::allocBuffer(const char* text) {
 }
 
 bool CommunicationTask::prepare() {
-    CURL* curl = m_error_buffer != nullptr ? curl_easy_init() : nullptr;
+    CURL* curl = errorBuffer_ != nullptr ? curl_easy_init() : nullptr;
     if (curl == nullptr) {
-        m_status = kStatusSetupFailed;
+        status_ = kStatusSetupFailed;
         return false;
     }
-    m_curl = curl;
-    curl_easy_setopt(curl, CURLOPT_URL, m_url);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
+    curl_ = curl;
+    curl_easy_setopt(curl, CURLOPT_URL, url_);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_error_buffer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-    m_has_deadline = m_timeout > 0;
-    m_deadline_passed = false;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeout);
+    hasDeadline_ = timeout_ > 0;
+    deadlinePassed_ = false;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
     return true;
 }
 
 bool CommunicationTask::deadlinePassed() {
-    if (!m_deadline_passed && m_has_deadline && std::chrono::steady_clock::now() >= m_deadline) {
-        m_deadline_passed = true;
+    if (!deadlinePassed_ && hasDeadline_ && std::chrono::steady_clock::now() >= deadline_) {
+        deadlinePassed_ = true;
     }
-    return m_deadline_passed;
+    return deadlinePassed_;
 }
 
 namespace {
@@ -111,39 +111,39 @@ int abortWhenStoppedOrLate(void* data, curl_off_t, curl_off_t, curl_off_t, curl_
 }  // namespace
 
 int CommunicationTask::perform() {
-    CURL* curl = static_cast<CURL*>(m_curl);
+    CURL* curl = static_cast<CURL*>(curl_);
     CURLcode code;
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStoppedOrLate);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    if (m_multi != nullptr) {
-        code = driveTransfer(static_cast<CURLM*>(m_multi), curl, m_stop);
+    if (multi_ != nullptr) {
+        code = driveTransfer(static_cast<CURLM*>(multi_), curl, stop_);
     } else {
         code = curl_easy_perform(curl);
     }
     abandon();
     if (code == CURLE_ABORTED_BY_CALLBACK && stopRequested()) {
-        std::snprintf(m_error_buffer, kErrorBufferSize, "%s", kStoppedMessage);
-    } else if (m_deadline_passed &&
+        std::snprintf(errorBuffer_, kErrorBufferSize, "%s", kStoppedMessage);
+    } else if (deadlinePassed_ &&
                (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR)) {
         // Ended by the deadline from a callback: the time-out it stands for.
         code = CURLE_OPERATION_TIMEDOUT;
-        std::snprintf(m_error_buffer, kErrorBufferSize,
-                      "Operation timed out: no reply within the task's %d ms", m_timeout);
+        std::snprintf(errorBuffer_, kErrorBufferSize,
+                      "Operation timed out: no reply within the task's %d ms", timeout_);
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
-        engine::engineLog("net: task %d: %s: no whole reply within %d ms, transfer ended", m_id,
-                          m_url, m_timeout);
+        engine::engineLog("net: task %d: %s: no whole reply within %d ms, transfer ended", id_,
+                          url_, timeout_);
     }
     // libcurl accepts a reply whose connection closed inside the header block; that reply
     // is cut off, not complete.
-    if (code == CURLE_OK && m_watch_headers && !m_headers_complete) {
+    if (code == CURLE_OK && watchHeaders_ && !headersComplete_) {
         code = CURLE_PARTIAL_FILE;
-        std::snprintf(m_error_buffer, kErrorBufferSize,
+        std::snprintf(errorBuffer_, kErrorBufferSize,
                       "Connection closed before the end of the response headers");
     }
-    m_status = code == CURLE_OK ? kStatusDone : kStatusCurlBase + static_cast<int>(code);
-    return m_status;
+    status_ = code == CURLE_OK ? kStatusDone : kStatusCurlBase + static_cast<int>(code);
+    return status_;
 }
 
 namespace {
@@ -160,29 +160,29 @@ size_t dropBody(char*, size_t size, size_t count, void*) {
 }  // namespace
 
 void CommunicationTask::watchHeaders() {
-    m_watch_headers = true;
-    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_HEADERFUNCTION, noteHeader);
-    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_HEADERDATA, this);
+    watchHeaders_ = true;
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_HEADERFUNCTION, noteHeader);
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_HEADERDATA, this);
 }
 
 void CommunicationTask::discardBody() {
-    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_WRITEFUNCTION, dropBody);
-    curl_easy_setopt(static_cast<CURL*>(m_curl), CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_WRITEFUNCTION, dropBody);
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_WRITEDATA, nullptr);
 }
 
 void CommunicationTask::noteHeaderLine(const char* line, size_t length) {
     if (length >= 5 && std::memcmp(line, "HTTP/", 5) == 0) {
-        m_headers_complete = false;
+        headersComplete_ = false;
     } else if ((length == 2 && line[0] == '\r' && line[1] == '\n') ||
                (length == 1 && line[0] == '\n')) {
-        m_headers_complete = true;
+        headersComplete_ = true;
     }
 }
 
 void CommunicationTask::abandon() {
-    if (m_curl != nullptr) {
-        curl_easy_cleanup(static_cast<CURL*>(m_curl));
-        m_curl = nullptr;
+    if (curl_ != nullptr) {
+        curl_easy_cleanup(static_cast<CURL*>(curl_));
+        curl_ = nullptr;
     }
 }
 

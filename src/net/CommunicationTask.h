@@ -29,18 +29,18 @@ class CommunicationTask {
     /// A malloc'ed copy of text; null for null.
     static char* allocBuffer(const char* text);
 
-    int getTaskID() const { return m_id; }
-    int getWorkerSlot() const { return m_worker_slot; }
-    void setWorkerSlot(int slot) { m_worker_slot = slot; }
+    int getTaskID() const { return id_; }
+    int getWorkerSlot() const { return workerSlot_; }
+    void setWorkerSlot(int slot) { workerSlot_ = slot; }
     /// A discarded task is deleted by the manager as soon as it has finished, unreported.
-    bool isDiscard() const { return m_discard; }
-    void setDiscard(bool discard) { m_discard = discard; }
-    const char* getURL() const { return m_url; }
-    int getStatus() const { return m_status; }
-    int getTimeout() const { return m_timeout; }
-    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    bool isDiscard() const { return discard_; }
+    void setDiscard(bool discard) { discard_ = discard; }
+    const char* getURL() const { return url_; }
+    int getStatus() const { return status_; }
+    int getTimeout() const { return timeout_; }
+    void setTimeout(int milliseconds) { timeout_ = milliseconds; }
     /// libcurl's message for a failed transfer; "" when none.
-    const char* getErrorMessage() const { return m_error_buffer != nullptr ? m_error_buffer : ""; }
+    const char* getErrorMessage() const { return errorBuffer_ != nullptr ? errorBuffer_ : ""; }
 
     /// Called by the header callbacks with every reply header line: a status line opens a
     /// header block, an empty line completes it.
@@ -51,11 +51,11 @@ class CommunicationTask {
     /// on its own. stop, when given, aborts the transfer once it reads true (the worker is
     /// shutting down). Set by the worker before begin().
     void setTransferDriver(void* multi, const std::atomic<bool>* stop) {
-        m_multi = multi;
-        m_stop = stop;
+        multi_ = multi;
+        stop_ = stop;
     }
     /// True once the worker running the task has been asked to stop.
-    bool stopRequested() const { return m_stop != nullptr && m_stop->load(); }
+    bool stopRequested() const { return stop_ != nullptr && stop_->load(); }
 
     /// True once the transfer has run past its time-out, counted from prepare(); the transfer
     /// then ends as timed out, whether or not libcurl's own timer has fired (a socket that
@@ -63,8 +63,8 @@ class CommunicationTask {
     bool deadlinePassed();
 
     /// Set by the manager (GL thread) once it has collected the task from its worker.
-    bool isCollected() const { return m_collected; }
-    void setCollected() { m_collected = true; }
+    bool isCollected() const { return collected_; }
+    void setCollected() { collected_ = true; }
 
     /// The last identifier handed out; the next task gets one more.
     static std::atomic<int> m_total_id;
@@ -84,22 +84,22 @@ class CommunicationTask {
     /// process's standard output.
     void discardBody();
 
-    void* m_curl = nullptr;  // CURL*, kept opaque so the header needs no libcurl
-    int m_id;
-    int m_worker_slot = 0;
-    bool m_discard = false;
-    char* m_url;
-    int m_status = kStatusDone;
-    int m_timeout = kDefaultTimeoutMs;
-    char* m_error_buffer;
-    void* m_multi = nullptr;  // CURLM*
-    const std::atomic<bool>* m_stop = nullptr;
-    bool m_collected = false;
-    bool m_watch_headers = false;
-    bool m_headers_complete = false;
-    bool m_has_deadline = false;
-    bool m_deadline_passed = false;
-    std::chrono::steady_clock::time_point m_deadline;
+    void* curl_ = nullptr;  // CURL*, kept opaque so the header needs no libcurl
+    int id_;
+    int workerSlot_ = 0;
+    bool discard_ = false;
+    char* url_;
+    int status_ = kStatusDone;
+    int timeout_ = kDefaultTimeoutMs;
+    char* errorBuffer_;
+    void* multi_ = nullptr;  // CURLM*
+    const std::atomic<bool>* stop_ = nullptr;
+    bool collected_ = false;
+    bool watchHeaders_ = false;
+    bool headersComplete_ = false;
+    bool hasDeadline_ = false;
+    bool deadlinePassed_ = false;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 /// libcurl body callback: hands size * count bytes to the task's write_data.

@@ -19,7 +19,7 @@ class CommunicationWorker : public MyThreadClass {
     explicit CommunicationWorker(int slot);
     ~CommunicationWorker() override;
 
-    int getSlot() const { return m_slot; }
+    int getSlot() const { return slot_; }
 
     /// Appends a task to the pending list and wakes the thread.
     void addTask(CommunicationTask* task);
@@ -41,16 +41,16 @@ class CommunicationWorker : public MyThreadClass {
     void InternalThreadEntry() override;
 
   private:
-    const int m_slot;
+    const int slot_;
     // The task being run; touched by the worker thread only.
-    CommunicationTask* m_current_task = nullptr;
-    bool m_busy = false;
-    std::deque<CommunicationTask*> m_pending;
-    std::deque<CommunicationTask*> m_finished;
-    std::condition_variable m_wakeup;
+    CommunicationTask* currentTask_ = nullptr;
+    bool busy_ = false;
+    std::deque<CommunicationTask*> pending_;
+    std::deque<CommunicationTask*> finished_;
+    std::condition_variable wakeup_;
     // Read by the running task's transfer loop as well, hence atomic.
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> stop_{false};
     // libcurl multi handle (CURLM*) that runs every task of this worker, one at a time; it
     // keeps the connection and DNS caches between them. Used by the worker thread only.
-    void* m_multi = nullptr;
+    void* multi_ = nullptr;
 };

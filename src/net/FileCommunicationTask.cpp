@@ -70,21 +70,21 @@ void removeStaleTemporaries(const std::string& path) {
 }  // namespace
 
 FileCommunicationTask::FileCommunicationTask(const char* path, const char* url)
-    : CommunicationTask(url), m_path(allocBuffer(path)) {
-    m_worker_slot = 1;
+    : CommunicationTask(url), path_(allocBuffer(path)) {
+    workerSlot_ = 1;
 }
 
 FileCommunicationTask::~FileCommunicationTask() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
+    if (file_ != nullptr) {
+        std::fclose(file_);
     }
-    std::free(m_path);
+    std::free(path_);
 }
 
 // Creates a fresh temporary file; an existing file of the same name is never reused.
 bool FileCommunicationTask::openTemporaryFile(std::string& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = std::string(m_path) + "." + std::to_string(nextRandom());
+        name = std::string(path_) + "." + std::to_string(nextRandom());
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) {
@@ -92,8 +92,8 @@ bool FileCommunicationTask::openTemporaryFile(std::string& name) {
             }
             return false;
         }
-        m_file = ::fdopen(fd, "wb");
-        if (m_file == nullptr) {
+        file_ = ::fdopen(fd, "wb");
+        if (file_ == nullptr) {
             ::close(fd);
             ::unlink(name.c_str());
             return false;
@@ -106,22 +106,22 @@ bool FileCommunicationTask::openTemporaryFile(std::string& name) {
 }
 
 int FileCommunicationTask::begin() {
-    if (m_path == nullptr) {
-        m_status = kStatusSetupFailed;
-        return m_status;
+    if (path_ == nullptr) {
+        status_ = kStatusSetupFailed;
+        return status_;
     }
     if (!prepare()) {
-        return m_status;
+        return status_;
     }
-    removeStaleTemporaries(m_path);
+    removeStaleTemporaries(path_);
     std::string temporary;
     if (!openTemporaryFile(temporary)) {
         abandon();
-        m_status = kStatusSetupFailed;
+        status_ = kStatusSetupFailed;
         std::printf("ERROR: can not open file for write, [%s]", temporary.c_str());
-        return m_status;
+        return status_;
     }
-    CURL* curl = static_cast<CURL*>(m_curl);
+    CURL* curl = static_cast<CURL*>(curl_);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, g_write_data);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     watchHeaders();
@@ -129,25 +129,25 @@ int FileCommunicationTask::begin() {
     // A file that cannot be completed on disk is as lost as a failed transfer. It reaches the
     // disk before it replaces the destination, so that a power cut leaves the old file or the
     // new one, never an empty one under the destination's name.
-    bool written = std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
-    written = std::fclose(m_file) == 0 && written;
-    m_file = nullptr;
-    if (m_status == kStatusDone && !written) {
-        engine::engineLog("net: task %d: %s: could not be written", m_id, temporary.c_str());
-        m_status = kStatusSetupFailed;
+    bool written = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    written = std::fclose(file_) == 0 && written;
+    file_ = nullptr;
+    if (status_ == kStatusDone && !written) {
+        engine::engineLog("net: task %d: %s: could not be written", id_, temporary.c_str());
+        status_ = kStatusSetupFailed;
     }
-    if (m_status == kStatusDone && std::rename(temporary.c_str(), m_path) != 0) {
-        engine::engineLog("net: task %d: %s: could not replace the destination", m_id, m_path);
-        m_status = kStatusSetupFailed;
+    if (status_ == kStatusDone && std::rename(temporary.c_str(), path_) != 0) {
+        engine::engineLog("net: task %d: %s: could not replace the destination", id_, path_);
+        status_ = kStatusSetupFailed;
     }
-    if (m_status != kStatusDone) {
+    if (status_ != kStatusDone) {
         std::remove(temporary.c_str());
     }
     std::lock_guard<std::mutex> lock(liveMutex());
     liveTemporaries().erase(temporary);
-    return m_status;
+    return status_;
 }
 
 size_t FileCommunicationTask::write_data(const char* data, size_t length) {
-    return m_file != nullptr ? std::fwrite(data, 1, length, m_file) : 0;
+    return file_ != nullptr ? std::fwrite(data, 1, length, file_) : 0;
 }

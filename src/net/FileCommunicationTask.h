@@ -16,11 +16,11 @@ class FileCommunicationTask : public CommunicationTask {
     int begin() override;
     size_t write_data(const char* data, size_t length) override;
 
-    const char* getPath() const { return m_path; }
+    const char* getPath() const { return path_; }
 
   private:
     bool openTemporaryFile(std::string& name);
 
-    char* m_path;
-    FILE* m_file = nullptr;
+    char* path_;
+    FILE* file_ = nullptr;
 };

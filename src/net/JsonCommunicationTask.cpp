@@ -74,16 +74,16 @@ const long long kReceivedLag = CURL_MAX_WRITE_SIZE;
 
 }  // namespace
 
-std::atomic<int> JsonCommunicationTask::s_max_reply_bytes{0};
+std::atomic<int> JsonCommunicationTask::replyLimitOverride_{0};
 
 int JsonCommunicationTask::maxReplyBytes() {
-    int set = s_max_reply_bytes.load();
+    int set = replyLimitOverride_.load();
     return set > 0 ? set : configuredMaxReplyBytes();
 }
 
 JsonCommunicationTask::JsonCommunicationTask(const char* body, const char* url, bool encrypt)
-    : CommunicationTask(url), m_request_body(nullptr) {
-    m_worker_slot = 0;
+    : CommunicationTask(url), requestBody_(nullptr) {
+    workerSlot_ = 0;
     const char* text = body != nullptr ? body : "";
     AppInformation* info = AppInformation::getInstance();
     if (info->zr_enc_support.load() && info->epush.load() && encrypt) {
@@ -95,27 +95,27 @@ JsonCommunicationTask::JsonCommunicationTask(const char* body, const char* url, 
         OPENSSL_cleanse(key, sizeof key);
         // A body that cannot be encrypted is never sent in clear: begin() fails instead.
         if (!sealed.empty()) {
-            m_request_body = allocBuffer(sealed.c_str());
+            requestBody_ = allocBuffer(sealed.c_str());
         } else {
-            engine::engineLog("net: task %d: request body could not be encrypted", m_id);
+            engine::engineLog("net: task %d: request body could not be encrypted", id_);
         }
     } else {
-        m_request_body = allocBuffer(text);
+        requestBody_ = allocBuffer(text);
     }
 }
 
 JsonCommunicationTask::~JsonCommunicationTask() {
-    std::free(m_request_body);
-    std::free(m_response);
+    std::free(requestBody_);
+    std::free(response_);
 }
 
 int JsonCommunicationTask::begin() {
-    if (m_request_body == nullptr) {
-        m_status = kStatusSetupFailed;
-        return m_status;
+    if (requestBody_ == nullptr) {
+        status_ = kStatusSetupFailed;
+        return status_;
     }
     if (!prepare()) {
-        return m_status;
+        return status_;
     }
     AppInformation* info = AppInformation::getInstance();
     curl_slist* headers = nullptr;
@@ -134,63 +134,63 @@ int JsonCommunicationTask::begin() {
     if (!ok) {
         curl_slist_free_all(headers);
         abandon();
-        m_status = kStatusSetupFailed;
-        return m_status;
+        status_ = kStatusSetupFailed;
+        return status_;
     }
 
-    CURL* curl = static_cast<CURL*>(m_curl);
+    CURL* curl = static_cast<CURL*>(curl_);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, g_write_data);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, g_write_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    m_watch_headers = true;
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, m_request_body);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(m_request_body)));
+    watchHeaders_ = true;
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, requestBody_);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(requestBody_)));
     perform();
     curl_slist_free_all(headers);
-    if (m_reply_refused && m_status == kStatusCurlBase + CURLE_WRITE_ERROR) {
-        std::snprintf(m_error_buffer, kErrorBufferSize, "Reply refused: %s", m_refusal);
+    if (replyRefused_ && status_ == kStatusCurlBase + CURLE_WRITE_ERROR) {
+        std::snprintf(errorBuffer_, kErrorBufferSize, "Reply refused: %s", refusal_);
     }
 
-    if (m_status == kStatusDone) {
+    if (status_ == kStatusDone) {
         unwrapResponse();
     }
-    return m_status;
+    return status_;
 }
 
 void JsonCommunicationTask::unwrapResponse() {
-    if (m_response_encrypted) {
+    if (responseEncrypted_) {
         decryptResponse();
     }
-    if (m_uncompressed_length > 0) {
+    if (uncompressedLength_ > 0) {
         inflateResponse();
     }
 }
 
 bool JsonCommunicationTask::acceptBody(size_t length) {
-    if (m_reply_refused || deadlinePassed()) {
+    if (replyRefused_ || deadlinePassed()) {
         return false;
     }
-    const long long total = static_cast<long long>(m_response_length) + length;
+    const long long total = static_cast<long long>(responseLength_) + length;
     const int limit = maxReplyBytes();
     if (total > limit) {
-        m_reply_refused = true;
-        m_refusal = "larger than the reply limit";
-        engine::engineLog("net: task %d: %s: reply passed %d bytes, transfer ended", m_id, m_url,
+        replyRefused_ = true;
+        refusal_ = "larger than the reply limit";
+        engine::engineLog("net: task %d: %s: reply passed %d bytes, transfer ended", id_, url_,
                           limit);
         return false;
     }
     // libcurl's own Content-Encoding decoding answers to the same ratio as ours.
     curl_off_t received = 0;
-    if (m_curl != nullptr &&
-        curl_easy_getinfo(static_cast<CURL*>(m_curl), CURLINFO_SIZE_DOWNLOAD_T, &received) ==
+    if (curl_ != nullptr &&
+        curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_SIZE_DOWNLOAD_T, &received) ==
             CURLE_OK &&
         total > (static_cast<long long>(received) + kReceivedLag) * kMaxInflateRatio) {
-        m_reply_refused = true;
-        m_refusal = "decodes to more than deflate can produce";
+        replyRefused_ = true;
+        refusal_ = "decodes to more than deflate can produce";
         engine::engineLog("net: task %d: %s: %lld bytes decoded from %lld received, transfer ended",
-                          m_id, m_url, total, static_cast<long long>(received));
+                          id_, url_, total, static_cast<long long>(received));
         return false;
     }
     return true;
@@ -200,21 +200,21 @@ size_t JsonCommunicationTask::write_data(const char* data, size_t length) {
     if (!acceptBody(length)) {
         return 0;
     }
-    size_t total = static_cast<size_t>(m_response_length) + length;
-    if (total + 1 > m_response_capacity) {
+    size_t total = static_cast<size_t>(responseLength_) + length;
+    if (total + 1 > responseCapacity_) {
         // Doubling, but never past the limit: a reply at the limit costs no more than it.
-        size_t capacity = std::min(std::max(total + 1, m_response_capacity * 2),
+        size_t capacity = std::min(std::max(total + 1, responseCapacity_ * 2),
                                    static_cast<size_t>(maxReplyBytes()) + 1);
-        char* grown = static_cast<char*>(std::realloc(m_response, capacity));
+        char* grown = static_cast<char*>(std::realloc(response_, capacity));
         if (grown == nullptr) {
             return 0;
         }
-        m_response = grown;
-        m_response_capacity = capacity;
+        response_ = grown;
+        responseCapacity_ = capacity;
     }
-    std::memcpy(m_response + m_response_length, data, length);
-    m_response[total] = '\0';
-    m_response_length = static_cast<int>(total);
+    std::memcpy(response_ + responseLength_, data, length);
+    response_[total] = '\0';
+    responseLength_ = static_cast<int>(total);
     return length;
 }
 
@@ -225,19 +225,19 @@ void JsonCommunicationTask::handleHeaderLine(const char* line, size_t length) {
     std::string_view text(line, length);
     size_t at = text.find(kLength);
     if (at != std::string_view::npos) {
-        m_uncompressed_length = readHeaderNumber(text, at + kLength.size());
+        uncompressedLength_ = readHeaderNumber(text, at + kLength.size());
     }
     at = text.find(kEnc);
     if (at != std::string_view::npos) {
-        m_response_encrypted = readHeaderNumber(text, at + kEnc.size()) != 0;
+        responseEncrypted_ = readHeaderNumber(text, at + kEnc.size()) != 0;
     }
 }
 
 void JsonCommunicationTask::replaceResponse(char* buffer, int length) {
-    std::free(m_response);
-    m_response = buffer;
-    m_response_length = buffer != nullptr ? length : 0;
-    m_response_capacity = buffer != nullptr ? static_cast<size_t>(length) + 1 : 0;
+    std::free(response_);
+    response_ = buffer;
+    responseLength_ = buffer != nullptr ? length : 0;
+    responseCapacity_ = buffer != nullptr ? static_cast<size_t>(length) + 1 : 0;
 }
 
 void JsonCommunicationTask::decryptResponse() {
@@ -245,15 +245,15 @@ void JsonCommunicationTask::decryptResponse() {
     AppInformation::getInstance()->getKeyTableRowKey(kResponseKeyRow, key);
     unsigned char* plain = nullptr;
     int plainLength = 0;
-    bool ok = PlatformTool::base64_decode_aes_decrypt(m_response != nullptr ? m_response : "",
-                                                      m_response_length, key, sizeof key, &plain,
+    bool ok = PlatformTool::base64_decode_aes_decrypt(response_ != nullptr ? response_ : "",
+                                                      responseLength_, key, sizeof key, &plain,
                                                       &plainLength);
     OPENSSL_cleanse(key, sizeof key);
     if (ok) {
         // The decrypted buffer is zero-terminated after the plaintext.
         replaceResponse(reinterpret_cast<char*>(plain), plainLength);
     } else {
-        engine::engineLog("net: task %d: reply announced encryption but does not decrypt", m_id);
+        engine::engineLog("net: task %d: reply announced encryption but does not decrypt", id_);
         replaceResponse(static_cast<char*>(std::calloc(1, 1)), 0);
     }
 }
@@ -262,11 +262,11 @@ void JsonCommunicationTask::inflateResponse() {
     // The announced length comes from the server: never allocate more than the received
     // bytes can inflate to, nor more than the fixed cap.
     long long limit = std::min<long long>(
-        {static_cast<long long>(m_uncompressed_length), static_cast<long long>(maxReplyBytes()),
-         static_cast<long long>(m_response_length) * kMaxInflateRatio});
-    if (limit < m_uncompressed_length) {
+        {static_cast<long long>(uncompressedLength_), static_cast<long long>(maxReplyBytes()),
+         static_cast<long long>(responseLength_) * kMaxInflateRatio});
+    if (limit < uncompressedLength_) {
         engine::engineLog("net: task %d: announced length %d not trusted, inflating at most %lld",
-                          m_id, m_uncompressed_length, limit);
+                          id_, uncompressedLength_, limit);
     }
     char* out = static_cast<char*>(std::calloc(static_cast<size_t>(limit) + 1, 1));
     if (out == nullptr) {
@@ -275,11 +275,11 @@ void JsonCommunicationTask::inflateResponse() {
     }
     uLongf produced = static_cast<uLongf>(limit);
     int rc = uncompress(reinterpret_cast<Bytef*>(out), &produced,
-                        reinterpret_cast<const Bytef*>(m_response != nullptr ? m_response : ""),
-                        static_cast<uLong>(m_response_length));
+                        reinterpret_cast<const Bytef*>(response_ != nullptr ? response_ : ""),
+                        static_cast<uLong>(responseLength_));
     if (rc != Z_OK) {
-        engine::engineLog("net: task %d: reply does not inflate (zlib %d), %lu bytes kept", m_id,
-                          rc, static_cast<unsigned long>(produced));
+        engine::engineLog("net: task %d: reply does not inflate (zlib %d), %lu bytes kept", id_, rc,
+                          static_cast<unsigned long>(produced));
     }
     // A zero-length limit leaves produced at 0.
     replaceResponse(out, static_cast<int>(std::min<uLongf>(produced, static_cast<uLongf>(limit))));

@@ -28,12 +28,12 @@ class JsonCommunicationTask : public CommunicationTask {
     void handleHeaderLine(const char* line, size_t length);
 
     /// The body as it is posted (after any encryption).
-    const char* getRequestBody() const { return m_request_body; }
+    const char* getRequestBody() const { return requestBody_; }
     /// The reply, zero-terminated; null when nothing arrived.
-    const char* getResponse() const { return m_response; }
-    int getResponseLength() const { return m_response_length; }
-    int getAnnouncedLength() const { return m_uncompressed_length; }
-    bool isResponseEncrypted() const { return m_response_encrypted; }
+    const char* getResponse() const { return response_; }
+    int getResponseLength() const { return responseLength_; }
+    int getAnnouncedLength() const { return uncompressedLength_; }
+    bool isResponseEncrypted() const { return responseEncrypted_; }
 
   private:
     friend class JsonReplyTestHook;
@@ -48,16 +48,16 @@ class JsonCommunicationTask : public CommunicationTask {
     /// after the deadline; logs why.
     bool acceptBody(size_t length);
 
-    static std::atomic<int> s_max_reply_bytes;
+    static std::atomic<int> replyLimitOverride_;
 
-    char* m_request_body;
-    bool m_reply_refused = false;
-    const char* m_refusal = "";
-    char* m_response = nullptr;
-    int m_uncompressed_length = 0;
-    bool m_response_encrypted = false;
-    int m_response_length = 0;
-    size_t m_response_capacity = 0;
+    char* requestBody_;
+    bool replyRefused_ = false;
+    const char* refusal_ = "";
+    char* response_ = nullptr;
+    int uncompressedLength_ = 0;
+    bool responseEncrypted_ = false;
+    int responseLength_ = 0;
+    size_t responseCapacity_ = 0;
 };
 
 /// libcurl header callback of JSON tasks: feeds each line to handleHeaderLine.

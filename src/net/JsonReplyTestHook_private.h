@@ -9,5 +9,5 @@ class JsonReplyTestHook {
     static void unwrapResponse(JsonCommunicationTask& task) { task.unwrapResponse(); }
     /// Replaces the reply limit of every task (0 restores the configured one), so that tests
     /// reach it with little traffic.
-    static void setMaxReplyBytes(int bytes) { JsonCommunicationTask::s_max_reply_bytes = bytes; }
+    static void setMaxReplyBytes(int bytes) { JsonCommunicationTask::replyLimitOverride_ = bytes; }
 };

@@ -1,17 +1,17 @@
 #include "net/MyThreadClass.h"
 
 bool MyThreadClass::StartInternalThread() {
-    if (m_thread_started) {
+    if (threadStarted_) {
         return true;
     }
-    m_thread_started = pthread_create(&m_thread, nullptr, InternalThreadEntryFunc, this) == 0;
-    return m_thread_started;
+    threadStarted_ = pthread_create(&thread_, nullptr, InternalThreadEntryFunc, this) == 0;
+    return threadStarted_;
 }
 
 void MyThreadClass::JoinInternalThread() {
-    if (m_thread_started) {
-        pthread_join(m_thread, nullptr);
-        m_thread_started = false;
+    if (threadStarted_) {
+        pthread_join(thread_, nullptr);
+        threadStarted_ = false;
     }
 }
 

@@ -14,7 +14,7 @@ class MyThreadClass {
 
     /// Starts the thread on InternalThreadEntryFunc; false when it cannot be started.
     bool StartInternalThread();
-    bool hasInternalThread() const { return m_thread_started; }
+    bool hasInternalThread() const { return threadStarted_; }
     /// Waits for a started thread to end; the body must have been told to return. Nothing
     /// happens when no thread runs.
     void JoinInternalThread();
@@ -26,9 +26,9 @@ class MyThreadClass {
     /// The thread body.
     virtual void InternalThreadEntry() = 0;
 
-    pthread_t m_thread{};
-    std::mutex m_mutex;
+    pthread_t thread_{};
+    std::mutex mutex_;
 
   private:
-    bool m_thread_started = false;
+    bool threadStarted_ = false;
 };

@@ -14,12 +14,12 @@ class PostCommunicationTask : public CommunicationTask {
     /// Sets a field, replacing an earlier value of the same name. A null name is ignored; a
     /// null value counts as "".
     void addField(const char* name, const char* value);
-    const std::map<std::string, std::string>& getFields() const { return m_fields; }
+    const std::map<std::string, std::string>& getFields() const { return fields_; }
 
     int begin() override;
     /// Never installed: the reply is not kept.
     size_t write_data(const char* data, size_t length) override;
 
   private:
-    std::map<std::string, std::string> m_fields;
+    std::map<std::string, std::string> fields_;
 };

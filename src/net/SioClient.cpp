@@ -75,43 +75,42 @@ void SioClient::globalInit() {
 
 template <typename Report>
 void SioClient::transition(int state, Report report) {
-    std::lock_guard<std::mutex> lock(m_event_mutex);
-    if (m_close_requested) {
+    std::lock_guard<std::mutex> lock(eventMutex_);
+    if (closeRequested_) {
         return;
     }
-    m_state = state;
+    state_ = state;
     report();
 }
 
-SioClient::SioClient()
-    : m_protocols(new lws_protocols[2]()), m_connect_timer(new SioConnectTimer{}) {
-    m_connect_timer->client = this;
-    m_protocols[0].name = "socketio";
-    m_protocols[0].callback = [](lws* wsi, lws_callback_reasons reason, void* user, void* in,
-                                 size_t length) {
+SioClient::SioClient() : protocols_(new lws_protocols[2]()), connectTimer_(new SioConnectTimer{}) {
+    connectTimer_->client = this;
+    protocols_[0].name = "socketio";
+    protocols_[0].callback = [](lws* wsi, lws_callback_reasons reason, void* user, void* in,
+                                size_t length) {
         return SioClient::transportCallback(wsi, reason, user, in, length);
     };
-    m_protocols[0].per_session_data_size = 0;
-    m_protocols[0].user = this;
+    protocols_[0].per_session_data_size = 0;
+    protocols_[0].user = this;
 }
 
 SioClient::~SioClient() {
     destroyContext();
-    delete[] m_protocols;
-    delete m_connect_timer;
+    delete[] protocols_;
+    delete connectTimer_;
 }
 
 void SioClient::setConnectionParameters(const char* handshakeUrl, const char* host, int port,
                                         const char* pathPrefix) {
-    m_handshake_url = handshakeUrl != nullptr ? handshakeUrl : "";
-    m_host = host != nullptr ? host : "";
-    m_port = port;
-    m_path_prefix = pathPrefix != nullptr ? pathPrefix : "";
-    m_tls = m_handshake_url.compare(0, 8, "https://") == 0;
+    handshakeUrl_ = handshakeUrl != nullptr ? handshakeUrl : "";
+    host_ = host != nullptr ? host : "";
+    port_ = port;
+    pathPrefix_ = pathPrefix != nullptr ? pathPrefix : "";
+    tls_ = handshakeUrl_.compare(0, 8, "https://") == 0;
     destroyContext();
-    m_received_packets = 0;
-    m_received_bytes = 0;
-    m_state = kStateNew;
+    receivedPackets_ = 0;
+    receivedBytes_ = 0;
+    state_ = kStateNew;
 }
 
 int SioClient::connect() {
@@ -122,24 +121,24 @@ int SioClient::connect() {
 void SioClient::beginConnect() {
     // Texts sent from here on belong to the new connection; older ones go.
     {
-        std::lock_guard<std::mutex> lock(m_send_mutex);
-        m_outgoing.clear();
+        std::lock_guard<std::mutex> lock(sendMutex_);
+        outgoing_.clear();
     }
-    std::lock_guard<std::mutex> lock(m_event_mutex);
-    m_close_requested = false;
-    m_state = kStateConnecting;
+    std::lock_guard<std::mutex> lock(eventMutex_);
+    closeRequested_ = false;
+    state_ = kStateConnecting;
 }
 
 int SioClient::runConnect() {
     destroyContext();
     {
-        std::lock_guard<std::mutex> lock(m_context_mutex);
-        m_connecting_thread = std::this_thread::get_id();
+        std::lock_guard<std::mutex> lock(contextMutex_);
+        connectingThread_ = std::this_thread::get_id();
     }
-    m_incoming.clear();
+    incoming_.clear();
     std::fprintf(stderr, "PROTOCOL_SOCKETIO %d\n", 0);
-    m_handshake_length = 0;
-    m_handshake_reply[0] = '\0';
+    handshakeLength_ = 0;
+    handshakeReply_[0] = '\0';
     if (!performHandshake() || !openWebSocket()) {
         return -1;
     }
@@ -154,9 +153,9 @@ bool SioClient::performHandshake() {
         return false;
     }
     char error[CURL_ERROR_SIZE] = {};
-    HandshakeSink sink{m_handshake_reply, &m_handshake_length};
-    long timeoutMs = static_cast<long>(m_timeout_seconds) * 1000;
-    curl_easy_setopt(curl, CURLOPT_URL, m_handshake_url.c_str());
+    HandshakeSink sink{handshakeReply_, &handshakeLength_};
+    long timeoutMs = static_cast<long>(timeoutSeconds_) * 1000;
+    curl_easy_setopt(curl, CURLOPT_URL, handshakeUrl_.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "name=testfromcurl");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
@@ -166,14 +165,14 @@ bool SioClient::performHandshake() {
     // An error status carries an error page, not a handshake.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenClosing);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_close_requested);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &closeRequested_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    if (!m_ca_file.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, m_ca_file.c_str());
+    if (!caFile_.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
     }
     CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    if (m_close_requested) {
+    if (closeRequested_) {
         return false;
     }
     if (code != CURLE_OK) {
@@ -182,32 +181,32 @@ bool SioClient::performHandshake() {
         failHandshake(text);
         return false;
     }
-    SioHandshake handshake = parseSioHandshake(m_handshake_reply, m_handshake_length);
-    m_heartbeat_timeout = handshake.heartbeatTimeout;
+    SioHandshake handshake = parseSioHandshake(handshakeReply_, handshakeLength_);
+    heartbeatTimeout_ = handshake.heartbeatTimeout;
     if (handshake.sidLength <= 2 || !handshake.sidUsable) {
         failHandshake("handshake no sid");
         return false;
     }
-    m_sid.assign(handshake.sid, handshake.sidLength);
+    sid_.assign(handshake.sid, handshake.sidLength);
     return true;
 }
 
 bool SioClient::openWebSocket() {
     lws_context_creation_info info{};
     info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = m_protocols;
+    info.protocols = protocols_;
     info.user = this;
     info.gid = -1;
     info.uid = -1;
-    info.timeout_secs = static_cast<unsigned int>(m_timeout_seconds);
-    info.connect_timeout_secs = static_cast<unsigned int>(m_timeout_seconds);
-    std::string caFile = m_ca_file.empty() ? systemCAFile() : m_ca_file;
-    if (m_tls) {
+    info.timeout_secs = static_cast<unsigned int>(timeoutSeconds_);
+    info.connect_timeout_secs = static_cast<unsigned int>(timeoutSeconds_);
+    std::string caFile = caFile_.empty() ? systemCAFile() : caFile_;
+    if (tls_) {
         info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
         info.client_ssl_ca_filepath = caFile.c_str();
     }
-    lws_context* context = m_close_requested ? nullptr : lws_create_context(&info);
-    if (m_close_requested) {
+    lws_context* context = closeRequested_ ? nullptr : lws_create_context(&info);
+    if (closeRequested_) {
         return false;
     }
     if (context == nullptr) {
@@ -216,43 +215,43 @@ bool SioClient::openWebSocket() {
         return false;
     }
     {
-        std::lock_guard<std::mutex> lock(m_context_mutex);
-        m_context = context;
+        std::lock_guard<std::mutex> lock(contextMutex_);
+        context_ = context;
     }
-    std::string path = m_path_prefix + m_sid;
+    std::string path = pathPrefix_ + sid_;
     lws_client_connect_info connect{};
     connect.context = context;
-    connect.address = m_host.c_str();
-    connect.port = m_port;
+    connect.address = host_.c_str();
+    connect.port = port_;
     connect.path = path.c_str();
-    connect.host = m_host.c_str();
-    connect.origin = m_host.c_str();
+    connect.host = host_.c_str();
+    connect.origin = host_.c_str();
     connect.protocol = nullptr;
     connect.ietf_version_or_minus_one = -1;
     // wss peers are verified: no self-signed, expired or misnamed certificate is accepted.
-    connect.ssl_connection = m_tls ? LCCSCF_USE_SSL : 0;
-    connect.pwsi = &m_connection;
+    connect.ssl_connection = tls_ ? LCCSCF_USE_SSL : 0;
+    connect.pwsi = &connection_;
     if (lws_client_connect_via_info(&connect) == nullptr) {
-        m_connection = nullptr;
+        connection_ = nullptr;
         // A failure reported by the connection-error callback already set the state.
-        if (m_state.load() != kStateError) {
+        if (state_.load() != kStateError) {
             std::fprintf(stderr, "libwebsocket  connect failed\n");
             failHandshake("libwebsocket  connect failed");
         }
         return false;
     }
-    lws_sul_schedule(context, 0, &m_connect_timer->sul, SioConnectTimer::fire,
-                     static_cast<lws_usec_t>(m_timeout_seconds) * LWS_US_PER_SEC);
+    lws_sul_schedule(context, 0, &connectTimer_->sul, SioConnectTimer::fire,
+                     static_cast<lws_usec_t>(timeoutSeconds_) * LWS_US_PER_SEC);
     return true;
 }
 
 void SioClient::onConnectTimeout() {
-    if (m_state.load() != kStateConnecting) {
+    if (state_.load() != kStateConnecting) {
         return;
     }
     transition(kStateError, [&] { onError("websocket connect error"); });
-    if (m_connection != nullptr) {
-        lws_set_timeout(m_connection, PENDING_TIMEOUT_AWAITING_SERVER_RESPONSE, LWS_TO_KILL_ASYNC);
+    if (connection_ != nullptr) {
+        lws_set_timeout(connection_, PENDING_TIMEOUT_AWAITING_SERVER_RESPONSE, LWS_TO_KILL_ASYNC);
     }
 }
 
@@ -261,23 +260,23 @@ void SioClient::failHandshake(const char* text) {
 }
 
 int SioClient::service(int waitMs) {
-    if (m_context == nullptr) {
+    if (context_ == nullptr) {
         return -1;
     }
-    return lws_service(m_context, waitMs);
+    return lws_service(context_, waitMs);
 }
 
 bool SioClient::onConnectingThread() {
-    std::lock_guard<std::mutex> lock(m_context_mutex);
-    return m_connecting_thread == std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(contextMutex_);
+    return connectingThread_ == std::this_thread::get_id();
 }
 
 void SioClient::close() {
     {
-        std::lock_guard<std::mutex> lock(m_event_mutex);
-        bool open = m_state.load() > kStateClosed;
-        m_close_requested = true;
-        m_state = kStateClosed;
+        std::lock_guard<std::mutex> lock(eventMutex_);
+        bool open = state_.load() > kStateClosed;
+        closeRequested_ = true;
+        state_ = kStateClosed;
         if (open) {
             onClose("active closed");
         }
@@ -290,17 +289,17 @@ void SioClient::close() {
 }
 
 void SioClient::closeTransport() {
-    if (m_context == nullptr) {
+    if (context_ == nullptr) {
         return;
     }
-    if (m_connection != nullptr) {
-        lws_callback_on_writable(m_connection);
+    if (connection_ != nullptr) {
+        lws_callback_on_writable(connection_);
         auto deadline = std::chrono::steady_clock::now() + kCloseWait;
-        while (m_connection != nullptr && std::chrono::steady_clock::now() < deadline) {
-            if (lws_service(m_context, -1) < 0) {
+        while (connection_ != nullptr && std::chrono::steady_clock::now() < deadline) {
+            if (lws_service(context_, -1) < 0) {
                 break;
             }
-            if (m_connection != nullptr) {
+            if (connection_ != nullptr) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
@@ -311,38 +310,38 @@ void SioClient::closeTransport() {
 void SioClient::destroyContext() {
     lws_context* context = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_context_mutex);
-        context = m_context;
-        m_context = nullptr;
+        std::lock_guard<std::mutex> lock(contextMutex_);
+        context = context_;
+        context_ = nullptr;
     }
     if (context != nullptr) {
-        lws_sul_cancel(&m_connect_timer->sul);
+        lws_sul_cancel(&connectTimer_->sul);
         // Callbacks run while the context goes report nothing.
-        m_destroying = true;
+        destroying_ = true;
         lws_context_destroy(context);
-        m_destroying = false;
+        destroying_ = false;
     }
-    m_connection = nullptr;
+    connection_ = nullptr;
 }
 
 void SioClient::wakeService() {
-    std::lock_guard<std::mutex> lock(m_context_mutex);
-    if (m_context != nullptr) {
-        lws_cancel_service(m_context);
+    std::lock_guard<std::mutex> lock(contextMutex_);
+    if (context_ != nullptr) {
+        lws_cancel_service(context_);
     }
 }
 
 int SioClient::sendData(const char* text) {
-    if (m_state.load() <= kStateClosed || text == nullptr) {
+    if (state_.load() <= kStateClosed || text == nullptr) {
         return 1;
     }
     {
-        std::lock_guard<std::mutex> lock(m_send_mutex);
-        m_outgoing.emplace_back(text);
+        std::lock_guard<std::mutex> lock(sendMutex_);
+        outgoing_.emplace_back(text);
     }
     if (onConnectingThread()) {
-        if (m_connection != nullptr) {
-            lws_callback_on_writable(m_connection);
+        if (connection_ != nullptr) {
+            lws_callback_on_writable(connection_);
         }
     } else {
         wakeService();
@@ -351,7 +350,7 @@ int SioClient::sendData(const char* text) {
 }
 
 void SioClient::runtest() {
-    while (m_context != nullptr && m_state.load() > kStateClosed) {
+    while (context_ != nullptr && state_.load() > kStateClosed) {
         std::fprintf(stderr, "SioClient trival  loop\n");
         if (service(1000) < 0) {
             break;
@@ -373,9 +372,9 @@ int SioClient::transportCallback(lws* wsi, int reason, void* user, void* in, siz
 int SioClient::onCallback(lws* wsi, int reason, void* in, size_t length) {
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-            m_connection = nullptr;
+            connection_ = nullptr;
             // Once: the connect time-out may have reported it already.
-            if (!m_destroying && m_state.load() > kStateClosed) {
+            if (!destroying_ && state_.load() > kStateClosed) {
                 transition(kStateError, [&] { onError("websocket connect error"); });
             }
             return 0;
@@ -383,24 +382,24 @@ int SioClient::onCallback(lws* wsi, int reason, void* in, size_t length) {
             lws_callback_on_writable(wsi);
             return 0;
         case LWS_CALLBACK_CLIENT_CLOSED:
-            m_connection = nullptr;
+            connection_ = nullptr;
             // Once: a server's 0:: packet has already reported the close.
-            if (!m_destroying && m_state.load() > kStateClosed) {
+            if (!destroying_ && state_.load() > kStateClosed) {
                 transition(kStateClosed, [&] { onClose("server closed"); });
             }
             return 0;
         case LWS_CALLBACK_WSI_DESTROY:
-            if (wsi == m_connection) {
-                m_connection = nullptr;
+            if (wsi == connection_) {
+                connection_ = nullptr;
             }
             return 0;
         case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
-            if (m_connection != nullptr) {
-                lws_callback_on_writable(m_connection);
+            if (connection_ != nullptr) {
+                lws_callback_on_writable(connection_);
             }
             return 0;
         case LWS_CALLBACK_CLIENT_WRITEABLE:
-            if (m_close_requested || m_state.load() <= kStateClosed) {
+            if (closeRequested_ || state_.load() <= kStateClosed) {
                 lws_close_reason(wsi, static_cast<lws_close_status>(kCloseGoingAway), nullptr, 0);
                 return -1;
             }
@@ -408,20 +407,20 @@ int SioClient::onCallback(lws* wsi, int reason, void* in, size_t length) {
             return 0;
         case LWS_CALLBACK_CLIENT_RECEIVE: {
             if (lws_is_first_fragment(wsi)) {
-                m_incoming.clear();
-                m_incoming_binary = lws_frame_is_binary(wsi) != 0;
+                incoming_.clear();
+                incomingBinary_ = lws_frame_is_binary(wsi) != 0;
             }
-            if (!m_incoming_binary) {
-                m_incoming.append(static_cast<const char*>(in), length);
+            if (!incomingBinary_) {
+                incoming_.append(static_cast<const char*>(in), length);
             }
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
                 // Binary frames are no socket.io 0.9 packets.
-                if (!m_incoming_binary) {
+                if (!incomingBinary_) {
                     std::string packet;
-                    packet.swap(m_incoming);
+                    packet.swap(incoming_);
                     onRecv(packet.data(), packet.size());
                 }
-                m_incoming.clear();
+                incoming_.clear();
             }
             return 0;
         }
@@ -434,13 +433,13 @@ void SioClient::writeNext(lws* wsi) {
     std::string text;
     bool more = false;
     {
-        std::lock_guard<std::mutex> lock(m_send_mutex);
-        if (m_outgoing.empty()) {
+        std::lock_guard<std::mutex> lock(sendMutex_);
+        if (outgoing_.empty()) {
             return;
         }
-        text.swap(m_outgoing.front());
-        m_outgoing.pop_front();
-        more = !m_outgoing.empty();
+        text.swap(outgoing_.front());
+        outgoing_.pop_front();
+        more = !outgoing_.empty();
     }
     std::vector<unsigned char> buffer(LWS_PRE + text.size());
     std::memcpy(buffer.data() + LWS_PRE, text.data(), text.size());
@@ -451,8 +450,8 @@ void SioClient::writeNext(lws* wsi) {
 }
 
 void SioClient::onRecv(const char* data, size_t length) {
-    ++m_received_packets;
-    m_received_bytes += static_cast<long long>(length);
+    ++receivedPackets_;
+    receivedBytes_ += static_cast<long long>(length);
     SioPacket packet = classifySioPacket(data, length);
     const char* body = data + packet.dataOffset;
     int bodyLength = static_cast<int>(length - packet.dataOffset);
@@ -462,14 +461,14 @@ void SioClient::onRecv(const char* data, size_t length) {
             transition(kStateClosed, [&] { onClose("server closed"); });
             break;
         case '1':
-            lws_sul_cancel(&m_connect_timer->sul);
+            lws_sul_cancel(&connectTimer_->sul);
             transition(kStateConnected, [&] { onConnected(); });
             break;
         case '2': {
-            std::lock_guard<std::mutex> lock(m_send_mutex);
-            m_outgoing.emplace_front(data, length);
-            if (m_connection != nullptr) {
-                lws_callback_on_writable(m_connection);
+            std::lock_guard<std::mutex> lock(sendMutex_);
+            outgoing_.emplace_front(data, length);
+            if (connection_ != nullptr) {
+                lws_callback_on_writable(connection_);
             }
             break;
         }
@@ -477,8 +476,8 @@ void SioClient::onRecv(const char* data, size_t length) {
         case '4':
         case '5':
         case '6': {
-            std::lock_guard<std::mutex> lock(m_event_mutex);
-            if (m_close_requested) {
+            std::lock_guard<std::mutex> lock(eventMutex_);
+            if (closeRequested_) {
                 break;
             }
             if (packet.type == '3') {

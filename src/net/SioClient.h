@@ -54,15 +54,15 @@ class SioClient {
     /// above 3.
     int sendData(const char* text);
 
-    int getState() const { return m_state.load(); }
-    int getHeartbeatTimeout() const { return m_heartbeat_timeout; }
-    int getReceivedPackets() const { return m_received_packets; }
-    long long getReceivedBytes() const { return m_received_bytes; }
+    int getState() const { return state_.load(); }
+    int getHeartbeatTimeout() const { return heartbeatTimeout_; }
+    int getReceivedPackets() const { return receivedPackets_; }
+    long long getReceivedBytes() const { return receivedBytes_; }
 
     /// Time-out of the handshake and of opening the WebSocket, in seconds (10 by default).
-    void setTimeout(int seconds) { m_timeout_seconds = seconds > 0 ? seconds : 1; }
+    void setTimeout(int seconds) { timeoutSeconds_ = seconds > 0 ? seconds : 1; }
     /// A PEM file of the authorities trusted for https/wss instead of the system's.
-    void setCAFile(const char* path) { m_ca_file = path != nullptr ? path : ""; }
+    void setCAFile(const char* path) { caFile_ = path != nullptr ? path : ""; }
 
     /// Services the transport in a loop with a 1000 ms wait while it is open.
     virtual void runtest();
@@ -82,7 +82,7 @@ class SioClient {
     /// libcurl's and libwebsockets' global set-up, once per process.
     static void globalInit();
     /// Whether a transport context exists. Connecting thread.
-    bool hasTransport() const { return m_context != nullptr; }
+    bool hasTransport() const { return context_ != nullptr; }
     /// State 1 and onHandshakeError(text), unless a close was asked for.
     void failHandshake(const char* text);
     /// The synchronous start of connect(): the close request is cleared and the state is 4.
@@ -97,7 +97,7 @@ class SioClient {
     /// Classifies one received packet and runs its handler.
     void onRecv(const char* data, size_t length);
 
-    std::atomic<int> m_state{kStateNew};
+    std::atomic<int> state_{kStateNew};
 
   private:
     bool performHandshake();
@@ -114,35 +114,35 @@ class SioClient {
     void writeNext(lws* wsi);
     bool onConnectingThread();
 
-    lws_context* m_context = nullptr;
-    lws* m_connection = nullptr;
+    lws_context* context_ = nullptr;
+    lws* connection_ = nullptr;
     // Statistics and the time-out are written by the connecting thread, read by any.
-    std::atomic<int> m_received_packets{0};
-    std::atomic<long long> m_received_bytes{0};
-    lws_protocols* m_protocols;
-    SioConnectTimer* m_connect_timer;
-    char m_handshake_reply[kHandshakeReplyMax + 1] = {};
-    size_t m_handshake_length = 0;
-    std::atomic<int> m_heartbeat_timeout{0};
-    std::string m_handshake_url;
-    std::string m_host;
-    int m_port = 0;
-    std::string m_path_prefix;
-    std::string m_sid;
+    std::atomic<int> receivedPackets_{0};
+    std::atomic<long long> receivedBytes_{0};
+    lws_protocols* protocols_;
+    SioConnectTimer* connectTimer_;
+    char handshakeReply_[kHandshakeReplyMax + 1] = {};
+    size_t handshakeLength_ = 0;
+    std::atomic<int> heartbeatTimeout_{0};
+    std::string handshakeUrl_;
+    std::string host_;
+    int port_ = 0;
+    std::string pathPrefix_;
+    std::string sid_;
 
-    bool m_tls = false;
-    std::string m_ca_file;
-    int m_timeout_seconds = 10;
+    bool tls_ = false;
+    std::string caFile_;
+    int timeoutSeconds_ = 10;
     // Orders state changes with the handlers that report them, against close().
-    std::mutex m_event_mutex;
-    std::atomic<bool> m_close_requested{false};
+    std::mutex eventMutex_;
+    std::atomic<bool> closeRequested_{false};
     // Guards the context pointer for wakeService() and the connecting thread's id.
-    std::mutex m_context_mutex;
-    std::thread::id m_connecting_thread;
-    std::mutex m_send_mutex;
-    std::deque<std::string> m_outgoing;
+    std::mutex contextMutex_;
+    std::thread::id connectingThread_;
+    std::mutex sendMutex_;
+    std::deque<std::string> outgoing_;
     // A frame arriving in fragments, gathered until its last one.
-    std::string m_incoming;
-    bool m_incoming_binary = false;
-    bool m_destroying = false;
+    std::string incoming_;
+    bool incomingBinary_ = false;
+    bool destroying_ = false;
 };

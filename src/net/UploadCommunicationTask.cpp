@@ -5,23 +5,23 @@
 #include <cstdlib>
 
 UploadCommunicationTask::UploadCommunicationTask(const char* path, const char* url)
-    : CommunicationTask(url), m_path(allocBuffer(path)) {
-    m_worker_slot = 2;
+    : CommunicationTask(url), path_(allocBuffer(path)) {
+    workerSlot_ = 2;
 }
 
 UploadCommunicationTask::~UploadCommunicationTask() {
-    std::free(m_path);
+    std::free(path_);
 }
 
 int UploadCommunicationTask::begin() {
-    if (m_path == nullptr) {
-        m_status = kStatusSetupFailed;
-        return m_status;
+    if (path_ == nullptr) {
+        status_ = kStatusSetupFailed;
+        return status_;
     }
     if (!prepare()) {
-        return m_status;
+        return status_;
     }
-    CURL* curl = static_cast<CURL*>(m_curl);
+    CURL* curl = static_cast<CURL*>(curl_);
     curl_mime* form = curl_mime_init(curl);
     curl_mimepart* part = form != nullptr ? curl_mime_addpart(form) : nullptr;
     // A file that cannot be read is not a set-up failure here: the transfer then fails with
@@ -29,16 +29,16 @@ int UploadCommunicationTask::begin() {
     if (part == nullptr || curl_mime_name(part, "filename") != CURLE_OK) {
         curl_mime_free(form);
         abandon();
-        m_status = kStatusSetupFailed;
-        return m_status;
+        status_ = kStatusSetupFailed;
+        return status_;
     }
-    curl_mime_filedata(part, m_path);
+    curl_mime_filedata(part, path_);
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
     discardBody();
     watchHeaders();
     perform();
     curl_mime_free(form);
-    return m_status;
+    return status_;
 }
 
 size_t UploadCommunicationTask::write_data(const char*, size_t) {

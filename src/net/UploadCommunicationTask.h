@@ -9,12 +9,12 @@ class UploadCommunicationTask : public CommunicationTask {
     UploadCommunicationTask(const char* path, const char* url);
     ~UploadCommunicationTask() override;
 
-    const char* getPath() const { return m_path; }
+    const char* getPath() const { return path_; }
 
     int begin() override;
     /// Never installed: the reply is not kept.
     size_t write_data(const char* data, size_t length) override;
 
   private:
-    char* m_path;
+    char* path_;
 };

@@ -13,7 +13,7 @@ ZrSocketClient* g_instance = nullptr;
 
 }  // namespace
 
-ZrSocketClient::ZrSocketClient() : m_thread(this) {}
+ZrSocketClient::ZrSocketClient() : thread_(this) {}
 
 ZrSocketClient* ZrSocketClient::getInstance() {
     if (g_instance == nullptr) {
@@ -47,59 +47,59 @@ int ZrSocketClient::connect() {
         return 0;
     }
     reapThread();
-    m_has_connected = true;
-    m_last_service_result = 0;
+    hasConnected_ = true;
+    lastServiceResult_ = 0;
     return SioClient::connect();
 }
 
 void ZrSocketClient::connectByThread(int waitMs) {
-    m_service_wait = waitMs;
-    if (m_thread_running.load() && isConnected()) {
+    serviceWait_ = waitMs;
+    if (threadRunning_.load() && isConnected()) {
         return;
     }
     if (!isCanConnect()) {
         return;  // connected without the thread: this thread services it
     }
     reapThread();
-    m_has_connected = true;
-    m_last_service_result = 0;
+    hasConnected_ = true;
+    lastServiceResult_ = 0;
     beginConnect();
-    m_thread_running = true;
-    if (!m_thread.StartInternalThread()) {
-        m_thread_running = false;
+    threadRunning_ = true;
+    if (!thread_.StartInternalThread()) {
+        threadRunning_ = false;
         failHandshake("socket service thread not started");
     }
 }
 
 void ZrSocketClient::runServiceThread() {
     runConnect();
-    while (m_last_service_result.load() >= 0 && hasTransport() && getState() > kStateClosed) {
-        int wait = m_service_wait.load();
+    while (lastServiceResult_.load() >= 0 && hasTransport() && getState() > kStateClosed) {
+        int wait = serviceWait_.load();
         // libwebsockets waits for traffic (or a wake-up) whatever the wait; only a poll
         // returns at once, and must not spin.
         if (wait < 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         int result = service(wait);
-        m_last_service_result = result;
+        lastServiceResult_ = result;
     }
     closeTransport();
-    m_thread_running = false;
+    threadRunning_ = false;
 }
 
 void ZrSocketClient::reapThread() {
-    if (m_thread.hasInternalThread()) {
-        m_thread.JoinInternalThread();
+    if (thread_.hasInternalThread()) {
+        thread_.JoinInternalThread();
     }
 }
 
 int ZrSocketClient::runWithOutThread() {
-    if (m_thread_running.load() || m_last_service_result.load() < 0 || !hasTransport() ||
+    if (threadRunning_.load() || lastServiceResult_.load() < 0 || !hasTransport() ||
         getState() <= kStateClosed) {
         return 0;
     }
     // A frame must not wait for traffic: libwebsockets would sleep until some arrived.
-    m_last_service_result = service(-1);
+    lastServiceResult_ = service(-1);
     return 1;
 }
 
@@ -113,12 +113,12 @@ void ZrSocketClient::close() {
 SocketMessage* ZrSocketClient::getFirstMessageInLua() {
     Record record;
     {
-        std::lock_guard<std::mutex> lock(m_thread.mutex());
-        if (m_messages.empty()) {
+        std::lock_guard<std::mutex> lock(thread_.mutex());
+        if (messages_.empty()) {
             return nullptr;
         }
-        record = std::move(m_messages.front());
-        m_messages.pop_front();
+        record = std::move(messages_.front());
+        messages_.pop_front();
     }
     auto* message = new SocketMessage(record.kind, std::move(record.text));
     message->hasValue = true;
@@ -127,19 +127,19 @@ SocketMessage* ZrSocketClient::getFirstMessageInLua() {
 }
 
 size_t ZrSocketClient::getMessageCount() {
-    std::lock_guard<std::mutex> lock(m_thread.mutex());
-    return m_messages.size();
+    std::lock_guard<std::mutex> lock(thread_.mutex());
+    return messages_.size();
 }
 
 void ZrSocketClient::addLuaCallback(int target, int function) {
-    m_lua_target = target;
-    m_lua_function = function;
+    luaTarget_ = target;
+    luaFunction_ = function;
 }
 
 void ZrSocketClient::pushMessage(int kind, const char* text, size_t length) {
     Record record{kind, std::string(text, strnlen(text, length))};
-    std::lock_guard<std::mutex> lock(m_thread.mutex());
-    m_messages.push_back(std::move(record));
+    std::lock_guard<std::mutex> lock(thread_.mutex());
+    messages_.push_back(std::move(record));
 }
 
 void ZrSocketClient::onHandshakeError(const char* text) {

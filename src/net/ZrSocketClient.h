@@ -48,7 +48,7 @@ class ZrSocketClient : public SioClient {
     bool isConnected() const { return getState() > kStateClosed; }
     bool isConnecting() const { return getState() == kStateConnecting; }
     /// True before the first connect; afterwards only while neither connecting nor connected.
-    bool isCanConnect() const { return !m_has_connected || getState() <= kStateClosed; }
+    bool isCanConnect() const { return !hasConnected_ || getState() <= kStateClosed; }
 
     /// The oldest queued message, removed from the queue, hasValue set, autoreleased; null
     /// when the queue is empty.
@@ -57,7 +57,7 @@ class ZrSocketClient : public SioClient {
     size_t getMessageCount();
     /// Records two script handles; nothing calls them.
     void addLuaCallback(int target, int function);
-    bool isServiceThreadRunning() const { return m_thread_running.load(); }
+    bool isServiceThreadRunning() const { return threadRunning_.load(); }
 
     void onHandshakeError(const char* text) override;
     void onError(const char* text) override;
@@ -83,12 +83,12 @@ class ZrSocketClient : public SioClient {
         std::string text;
     };
 
-    bool m_has_connected = false;
-    std::atomic<bool> m_thread_running{false};
-    ZrSocketClientThread m_thread;
-    std::atomic<int> m_service_wait{0};
-    std::atomic<int> m_last_service_result{0};
-    int m_lua_target = 0;
-    int m_lua_function = 0;
-    std::deque<Record> m_messages;
+    bool hasConnected_ = false;
+    std::atomic<bool> threadRunning_{false};
+    ZrSocketClientThread thread_;
+    std::atomic<int> serviceWait_{0};
+    std::atomic<int> lastServiceResult_{0};
+    int luaTarget_ = 0;
+    int luaFunction_ = 0;
+    std::deque<Record> messages_;
 };

@@ -3,5 +3,5 @@
 #include "net/ZrSocketClient.h"
 
 void ZrSocketClientThread::InternalThreadEntry() {
-    m_client->runServiceThread();
+    client_->runServiceThread();
 }

@@ -10,13 +10,13 @@ class ZrSocketClient;
 /// channel ends. Its mutex guards the client's message queue.
 class ZrSocketClientThread : public MyThreadClass {
   public:
-    explicit ZrSocketClientThread(ZrSocketClient* client) : m_client(client) {}
+    explicit ZrSocketClientThread(ZrSocketClient* client) : client_(client) {}
 
-    std::mutex& mutex() { return m_mutex; }
+    std::mutex& mutex() { return mutex_; }
 
   protected:
     void InternalThreadEntry() override;
 
   private:
-    ZrSocketClient* const m_client;
+    ZrSocketClient* const client_;
 };

@@ -9,6 +9,7 @@
 #include "engine/EngineLog.h"
 #include "script/LuaBoundary_private.h"
 #include "script/LuaErrorReport.h"
+#include "script/ScriptHost.h"
 #include "script/ScriptStateCache_private.h"
 
 namespace zrscript {
@@ -36,6 +37,15 @@ bool protectedCall(lua_State* L, int nargs, int nresults, int errfunc, const cha
     lua_pop(L, 1);
     reportScriptError(L, functionName, line, message.c_str());
     return false;
+}
+
+bool tracedCall(lua_State* L, int nargs, int nresults, const char* functionName, int line) {
+    const int handler = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, pcall_callback_err_fun);
+    lua_insert(L, handler);
+    const bool ok = protectedCall(L, nargs, nresults, handler, functionName, line);
+    lua_remove(L, handler);
+    return ok;
 }
 
 namespace {

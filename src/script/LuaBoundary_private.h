@@ -39,6 +39,11 @@ class LuaStackGuard {
 bool protectedCall(lua_State* L, int nargs, int nresults, int errfunc, const char* functionName,
                    int line);
 
+/// protectedCall under the traceback handler (pcall_callback_err_fun), so that a failure's
+/// message carries the script's stack: the function and its nargs arguments on top, the handler
+/// put below them for the call and taken away after. The stack ends as protectedCall leaves it.
+bool tracedCall(lua_State* L, int nargs, int nresults, const char* functionName, int line);
+
 /// Pushes the global `name` and never raises: the raw value when there is one; otherwise, when
 /// the globals table has a metatable (a strict mode that raises on unknown names, lazy
 /// globals), the ordinary lookup made protected, nil when that fails.

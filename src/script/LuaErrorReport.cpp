@@ -1,10 +1,16 @@
 #include "script/LuaErrorReport.h"
 
+#include <lua5.1/lua.h>
+
+#include <cstring>
+
 #include "app/AppInformation.h"
 #include "app/ZrAlertView.h"
 #include "net/CommunicationManager.h"
 #include "net/PostCommunicationTask.h"
 #include "script/ErrorReportCoalescer_private.h"
+#include "script/LuaBoundary_private.h"
+#include "script/ScriptHost.h"
 
 namespace LuaErrorReport {
 
@@ -97,3 +103,47 @@ void notifyObserver(const std::string& functionName, int line, const std::string
 }
 
 }  // namespace LuaErrorReport
+
+// --- The traceback and the reporting routine ---------------------------------------------------
+
+namespace {
+void buildTraceback(lua_State* L, std::string& text) {
+    const char* message = lua_tostring(L, -1);
+    text = message != nullptr ? message : "";
+    text += "\n====================\n\n";
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level) {
+        lua_getinfo(L, "Sln", &ar);
+        const char* source = ar.short_src;
+        if (ar.source != nullptr && ar.source[0] == '@') {
+            const char* slash = std::strrchr(source, '/');
+            if (slash != nullptr) {
+                source = slash + 1;
+            }
+        }
+        if (ar.name != nullptr) {
+            text += ar.name;
+            text += "@";
+        }
+        text += source;
+        text += ":";
+        text += std::to_string(ar.currentline);
+        text += "\n";
+    }
+}
+}  // namespace
+
+int pcall_callback_err_fun(lua_State* L) {
+    {
+        std::string text;
+        buildTraceback(L, text);
+        lua_pushlstring(L, text.data(), text.size());
+    }
+    return 1;
+}
+
+void log_lua_error_message(const char* functionName, int line, const char* message) {
+    ScriptHost* host = ScriptHost::registeredHost();
+    zrscript::reportScriptError(host != nullptr ? host->getLuaState() : nullptr, functionName, line,
+                                message);
+}

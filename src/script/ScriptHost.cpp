@@ -4,24 +4,20 @@
 #include <lua5.1/lua.h>
 #include <lua5.1/lualib.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "app/AESCrypt.h"
-#include "app/AppInformation.h"
 #include "engine/EngineArray.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineNode.h"
+#include "engine/EngineSaturatingInt_private.h"
 #include "engine/EngineScriptEngineManager.h"
 #include "engine/EngineTouch.h"
 #include "script/LuaBoundary_private.h"
 #include "script/LuaSqlite3.h"
 #include "script/ScriptBinding.h"
-#include "script/ScriptStateCache_private.h"
 #include "script/ScriptReferences_private.h"
+#include "script/ScriptStateCache_private.h"
 #include "script/ZrLuaHandles.h"
 
 extern "C" int luaopen_cjson(lua_State* L);
@@ -30,30 +26,39 @@ using zrscript::LuaStackGuard;
 using zrscript::protectedCall;
 using zrscript::pushGlobal;
 using zrscript::reportScriptError;
+using zrscript::tracedCall;
 using zrscript::valueText;
 
 namespace {
 
-// Lines under which the operations report their errors.
-constexpr int kLineExecuteString = 232;
-constexpr int kLineExecuteScriptFile = 247;
-constexpr int kLineGlobalWithString = 277;
-constexpr int kLineGlobal = 319;
-constexpr int kLineByHandler = 353;
-constexpr int kLineZrEventRun = 615;
-constexpr int kLineZrEventResult = 624;
-constexpr int kLineLuaEventRun = 653;
-constexpr int kLineNumToStr = 704;
-constexpr int kLinePathRun = 732;
-constexpr int kLinePathResult = 751;
-constexpr int kLineBackground = 963;
+// Where each operation reports its errors: its name, the line of its call into the script and
+// the line of its check of the result (0 where it has none). Scripts' loggers and the posted
+// reports carry these numbers, so they stay as they are.
+struct ReportSite {
+    const char* operation;
+    int runLine;
+    int resultLine;
+};
 
-int truncateNumber(lua_Number n) {
-    if (!(n > -2147483649.0 && n < 2147483648.0)) {
-        return n > 0 ? 2147483647 : (n < 0 ? -2147483647 - 1 : 0);
-    }
-    return static_cast<int>(n);
-}
+constexpr ReportSite kExecuteString{"executeString", 232, 0};
+constexpr ReportSite kExecuteScriptFile{"executeScriptFile", 247, 0};
+constexpr ReportSite kGlobalWithString{"executeGlobalFunctionWithString", 277, 0};
+constexpr ReportSite kGlobal{"executeGlobalFunction", 319, 0};
+constexpr ReportSite kByHandler{"executeFunctionByHandler", 353, 0};
+constexpr ReportSite kZrEvent{"executeZrFunctionWithZrEvent", 615, 624};
+constexpr ReportSite kLuaEvent{"executeZrFunctionWithLuaEvent", 653, 0};
+constexpr ReportSite kUnRegisterFunction{"unRegisterZrFunction", 0, 0};
+constexpr ReportSite kUnRegisterTarget{"unRegisterZrFunctionTarget", 0, 0};
+constexpr ReportSite kUnRegisterEvent{"unRegisterLuaEvent", 0, 0};
+constexpr ReportSite kNumToStr{"executeZrNumToStrFunction", 704, 0};
+constexpr ReportSite kPathByKey{"executeGetRealFullPathByKeyName", 732, 751};
+constexpr ReportSite kActionFunc{"executeZrLuaActionFunc", 770, 778};
+constexpr ReportSite kActionFuncWithString{"executeZrLuaActionFuncWithString", 803, 811};
+constexpr ReportSite kMovieclipCallback{"executeZrMovieclipCallback", 836, 844};
+constexpr ReportSite kAccelerationCallback{"executeZrAccelerationCallback", 868, 876};
+constexpr ReportSite kNodeCallback{"executeNodeCallback", 902, 910};
+constexpr ReportSite kScrollerElementCallback{"executeZrScrollerElementCallback", 938, 946};
+constexpr ReportSite kEnterBackground{"executeLuaFuncsApplicationEnterBackground", 963, 0};
 
 void pushValue(lua_State* L, const engine::EngineScriptValue& value);
 
@@ -107,8 +112,7 @@ int collectGarbage(lua_State* L) {
 // Handle-pair callback through "commonFuncCallForTolua": target, function, then what push
 // adds. True when the call succeeded and returned a number.
 template <typename Push>
-bool callCommon(lua_State* L, const char* operation, int runLine, int resultLine, int target,
-                int function, Push push) {
+bool callCommon(lua_State* L, const ReportSite& site, int target, int function, Push push) {
     if (L == nullptr) {
         return false;
     }
@@ -117,13 +121,13 @@ bool callCommon(lua_State* L, const char* operation, int runLine, int resultLine
     lua_pushinteger(L, target);
     lua_pushinteger(L, function);
     int nargs = 2 + push(L);
-    if (!protectedCall(L, nargs, 1, 0, operation, runLine)) {
+    if (!protectedCall(L, nargs, 1, 0, site.operation, site.runLine)) {
         return false;
     }
     if (lua_type(L, -1) != LUA_TNUMBER) {
         std::string text = valueText(L, -1);
         lua_pop(L, 1);
-        reportScriptError(L, operation, resultLine, text.c_str());
+        reportScriptError(L, site.operation, site.resultLine, text.c_str());
         return false;
     }
     lua_pop(L, 1);
@@ -144,7 +148,7 @@ int runRelease(lua_State* L) {
 
 // Releases run from destructors too (the pool's drain): a script error there is reported and
 // contained, never raised into a frame that has no protected call.
-int protectedRelease(lua_State* L, const char* operation, int (*release)(lua_State*, int),
+int protectedRelease(lua_State* L, const ReportSite& site, int (*release)(lua_State*, int),
                      int handle) {
     if (L == nullptr) {
         return 0;
@@ -154,7 +158,7 @@ int protectedRelease(lua_State* L, const char* operation, int (*release)(lua_Sta
     if (lua_cpcall(L, runRelease, &call) != 0) {
         std::string message = valueText(L, -1);
         lua_pop(L, 1);
-        reportScriptError(L, operation, 0, message.c_str());
+        reportScriptError(L, site.operation, site.runLine, message.c_str());
         return 0;
     }
     return call.result;
@@ -310,9 +314,10 @@ int ScriptHost::executeString(const char* code) {
     if (luaL_loadstring(L, code) != 0) {
         std::string message = valueText(L, -1);
         lua_pop(L, 1);
-        reportScriptError(L, "executeString", kLineExecuteString, message.c_str());
+        reportScriptError(L, kExecuteString.operation, kExecuteString.runLine, message.c_str());
         result = 1;
-    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, "executeString", kLineExecuteString)) {
+    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, kExecuteString.operation,
+                              kExecuteString.runLine)) {
         result = 1;
     }
     // The chunk's results are not used; leaving them would grow the stack with every call.
@@ -334,9 +339,11 @@ int ScriptHost::executeScriptFile(const char* path) {
     if (luaL_loadfile(L, fullPath.c_str()) != 0) {
         std::string message = valueText(L, -1);
         lua_pop(L, 1);
-        reportScriptError(L, "executeScriptFile", kLineExecuteScriptFile, message.c_str());
+        reportScriptError(L, kExecuteScriptFile.operation, kExecuteScriptFile.runLine,
+                          message.c_str());
         result = 1;
-    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, "executeScriptFile", kLineExecuteScriptFile)) {
+    } else if (!protectedCall(L, 0, LUA_MULTRET, 0, kExecuteScriptFile.operation,
+                              kExecuteScriptFile.runLine)) {
         result = 1;
     }
     lua_settop(L, top);
@@ -354,10 +361,10 @@ int ScriptHost::executeGlobalFunction(const char* name) {
         lua_pop(L, 1);
         return 0;
     }
-    if (!protectedCall(L, 0, 1, 0, "executeGlobalFunction", kLineGlobal)) {
+    if (!protectedCall(L, 0, 1, 0, kGlobal.operation, kGlobal.runLine)) {
         return 0;
     }
-    int result = lua_type(L, -1) == LUA_TNUMBER ? truncateNumber(lua_tonumber(L, -1)) : 0;
+    int result = lua_type(L, -1) == LUA_TNUMBER ? engine::saturatingInt(lua_tonumber(L, -1)) : 0;
     lua_pop(L, 1);
     return result;
 }
@@ -368,20 +375,17 @@ int ScriptHost::executeGlobalFunctionWithString(const char* name, const char* te
         return 0;
     }
     LuaStackGuard guard(L);
-    lua_pushcfunction(L, pcall_callback_err_fun);
-    const int handler = lua_gettop(L);
     pushGlobal(L, name);
     if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 2);
+        lua_pop(L, 1);
         return 0;
     }
     lua_pushstring(L, text != nullptr ? text : "");
     int result = 0;
-    if (protectedCall(L, 1, 1, handler, "executeGlobalFunctionWithString", kLineGlobalWithString)) {
-        result = lua_type(L, -1) == LUA_TNUMBER ? truncateNumber(lua_tonumber(L, -1)) : 0;
+    if (tracedCall(L, 1, 1, kGlobalWithString.operation, kGlobalWithString.runLine)) {
+        result = lua_type(L, -1) == LUA_TNUMBER ? engine::saturatingInt(lua_tonumber(L, -1)) : 0;
         lua_pop(L, 1);
     }
-    lua_pop(L, 1);
     return result;
 }
 
@@ -402,19 +406,15 @@ int ScriptHost::executeFunctionByHandler(int handler, int numArgs) {
         return 0;
     }
     lua_insert(L, -(numArgs + 1));
-    lua_pushcfunction(L, pcall_callback_err_fun);
-    lua_insert(L, -(numArgs + 2));
-    const int errfunc = lua_gettop(L) - numArgs - 1;
     int result = 0;
-    if (protectedCall(L, numArgs, 1, errfunc, "executeFunctionByHandler", kLineByHandler)) {
+    if (tracedCall(L, numArgs, 1, kByHandler.operation, kByHandler.runLine)) {
         if (lua_type(L, -1) == LUA_TNUMBER) {
-            result = truncateNumber(lua_tonumber(L, -1));
+            result = engine::saturatingInt(lua_tonumber(L, -1));
         } else if (lua_type(L, -1) == LUA_TBOOLEAN) {
             result = lua_toboolean(L, -1) ? 1 : 0;
         }
         lua_pop(L, 1);
     }
-    lua_pop(L, 1);
     return result;
 }
 
@@ -556,24 +556,21 @@ int ScriptHost::executeZrFunctionWithZrEvent(int target, int function, engine::E
         return 0;
     }
     LuaStackGuard guard(L);
-    lua_pushcfunction(L, pcall_callback_err_fun);
-    const int handler = lua_gettop(L);
     pushGlobal(L, "dispatchZrLuaFunctionZrEvent");
     lua_pushinteger(L, target);
     lua_pushinteger(L, function);
     pushObjectToScript(L, event, typeName);
     int result = 0;
-    if (protectedCall(L, 3, 1, handler, "executeZrFunctionWithZrEvent", kLineZrEventRun)) {
+    if (tracedCall(L, 3, 1, kZrEvent.operation, kZrEvent.runLine)) {
         if (lua_type(L, -1) == LUA_TNUMBER) {
-            result = truncateNumber(lua_tonumber(L, -1));
+            result = engine::saturatingInt(lua_tonumber(L, -1));
             lua_pop(L, 1);
         } else {
             std::string text = valueText(L, -1);
             lua_pop(L, 1);
-            reportScriptError(L, "executeZrFunctionWithZrEvent", kLineZrEventResult, text.c_str());
+            reportScriptError(L, kZrEvent.operation, kZrEvent.resultLine, text.c_str());
         }
     }
-    lua_pop(L, 1);
     return result;
 }
 
@@ -583,34 +580,30 @@ int ScriptHost::executeZrFunctionWithLuaEvent(int target, int function, int luaE
         return 0;
     }
     LuaStackGuard guard(L);
-    lua_pushcfunction(L, pcall_callback_err_fun);
-    const int handler = lua_gettop(L);
     pushGlobal(L, "dispatchZrLuaFunctionLuaEvent");
     lua_pushinteger(L, target);
     lua_pushinteger(L, function);
     lua_pushinteger(L, luaEvent);
     int result = 0;
-    if (protectedCall(L, 3, 1, handler, "executeZrFunctionWithLuaEvent", kLineLuaEventRun)) {
+    if (tracedCall(L, 3, 1, kLuaEvent.operation, kLuaEvent.runLine)) {
         if (lua_type(L, -1) == LUA_TNUMBER) {
-            result = truncateNumber(lua_tonumber(L, -1));
+            result = engine::saturatingInt(lua_tonumber(L, -1));
         }
         lua_pop(L, 1);
     }
-    lua_pop(L, 1);
     return result;
 }
 
 int ScriptHost::unRegisterZrFunction(int id) {
-    return protectedRelease(state_, "unRegisterZrFunction", tolua_unregister_zr_lua_function, id);
+    return protectedRelease(state_, kUnRegisterFunction, tolua_unregister_zr_lua_function, id);
 }
 
 int ScriptHost::unRegisterZrFunctionTarget(int id) {
-    return protectedRelease(state_, "unRegisterZrFunctionTarget",
-                            tolua_unregister_zr_lua_function_target, id);
+    return protectedRelease(state_, kUnRegisterTarget, tolua_unregister_zr_lua_function_target, id);
 }
 
 int ScriptHost::unRegisterLuaEvent(int id) {
-    return protectedRelease(state_, "unRegisterLuaEvent", tolua_unregister_zr_lua_event, id);
+    return protectedRelease(state_, kUnRegisterEvent, tolua_unregister_zr_lua_event, id);
 }
 
 bool ScriptHost::executeZrNumToStrFunction(int target, int function, double value,
@@ -624,7 +617,7 @@ bool ScriptHost::executeZrNumToStrFunction(int target, int function, double valu
     lua_pushinteger(L, target);
     lua_pushinteger(L, function);
     lua_pushnumber(L, value);
-    if (!protectedCall(L, 3, 1, 0, "executeZrNumToStrFunction", kLineNumToStr)) {
+    if (!protectedCall(L, 3, 1, 0, kNumToStr.operation, kNumToStr.runLine)) {
         return false;
     }
     bool ok = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER;
@@ -643,7 +636,7 @@ bool ScriptHost::executeGetRealFullPathByKeyName(const char* key, std::string& o
     LuaStackGuard guard(L);
     pushGlobal(L, "zrGetRealFullPathByKeyName");
     lua_pushstring(L, key != nullptr ? key : "");
-    if (!protectedCall(L, 1, 1, 0, "executeGetRealFullPathByKeyName", kLinePathRun)) {
+    if (!protectedCall(L, 1, 1, 0, kPathByKey.operation, kPathByKey.runLine)) {
         return false;
     }
     const int type = lua_type(L, -1);
@@ -654,35 +647,32 @@ bool ScriptHost::executeGetRealFullPathByKeyName(const char* key, std::string& o
     }
     lua_pop(L, 1);
     if (type != LUA_TNIL) {
-        reportScriptError(L, "executeGetRealFullPathByKeyName", kLinePathResult, "");
+        reportScriptError(L, kPathByKey.operation, kPathByKey.resultLine, "");
     }
     return false;
 }
 
 bool ScriptHost::executeZrLuaActionFunc(int target, int function) {
-    return callCommon(state_, "executeZrLuaActionFunc", 770, 778, target, function,
-                      [](lua_State*) { return 0; });
+    return callCommon(state_, kActionFunc, target, function, [](lua_State*) { return 0; });
 }
 
 bool ScriptHost::executeZrLuaActionFuncWithString(int target, int function, const char* text) {
-    return callCommon(state_, "executeZrLuaActionFuncWithString", 803, 811, target, function,
-                      [text](lua_State* L) {
-                          lua_pushstring(L, text != nullptr ? text : "");
-                          return 1;
-                      });
+    return callCommon(state_, kActionFuncWithString, target, function, [text](lua_State* L) {
+        lua_pushstring(L, text != nullptr ? text : "");
+        return 1;
+    });
 }
 
 bool ScriptHost::executeZrMovieclipCallback(int target, int function, engine::EngineObject* clip) {
-    return callCommon(state_, "executeZrMovieclipCallback", 836, 844, target, function,
-                      [clip](lua_State* L) {
-                          pushObjectToScript(L, clip, "ZrMovieClip");
-                          return 1;
-                      });
+    return callCommon(state_, kMovieclipCallback, target, function, [clip](lua_State* L) {
+        pushObjectToScript(L, clip, "ZrMovieClip");
+        return 1;
+    });
 }
 
 bool ScriptHost::executeZrAccelerationCallback(int target, int function,
                                                engine::EngineObject* acceleration) {
-    return callCommon(state_, "executeZrAccelerationCallback", 868, 876, target, function,
+    return callCommon(state_, kAccelerationCallback, target, function,
                       [acceleration](lua_State* L) {
                           pushObjectToScript(L, acceleration, "ZrAcceleration");
                           return 1;
@@ -691,17 +681,16 @@ bool ScriptHost::executeZrAccelerationCallback(int target, int function,
 
 bool ScriptHost::executeNodeCallback(int target, int function, engine::EngineNode* node,
                                      float value) {
-    return callCommon(state_, "executeNodeCallback", 902, 910, target, function,
-                      [node, value](lua_State* L) {
-                          pushObjectToScript(L, node, "EngineNode");
-                          lua_pushnumber(L, value);
-                          return 2;
-                      });
+    return callCommon(state_, kNodeCallback, target, function, [node, value](lua_State* L) {
+        pushObjectToScript(L, node, "EngineNode");
+        lua_pushnumber(L, value);
+        return 2;
+    });
 }
 
 bool ScriptHost::executeZrScrollerElementCallback(int target, int function, int index,
                                                   engine::EngineObject* scroller) {
-    return callCommon(state_, "executeZrScrollerElementCallback", 938, 946, target, function,
+    return callCommon(state_, kScrollerElementCallback, target, function,
                       [index, scroller](lua_State* L) {
                           lua_pushinteger(L, index);
                           pushObjectToScript(L, scroller, "ZrScrollerWithDelayInit");
@@ -716,7 +705,7 @@ bool ScriptHost::executeLuaFuncsApplicationEnterBackground() {
     }
     LuaStackGuard guard(L);
     pushGlobal(L, "calledWhenApplicationDidEnterBackground");
-    return protectedCall(L, 0, 0, 0, "executeLuaFuncsApplicationEnterBackground", kLineBackground);
+    return protectedCall(L, 0, 0, 0, kEnterBackground.operation, kEnterBackground.runLine);
 }
 
 void ScriptHost::addLuaLoader(int (*fn)(lua_State*)) {
@@ -742,107 +731,4 @@ void ScriptHost::addLuaLoader(int (*fn)(lua_State*)) {
     lua_pushcfunction(L, fn);
     lua_rawseti(L, -2, 2);
     lua_pop(L, 2);
-}
-
-// --- Loader, traceback and reporting -----------------------------------------------------------
-
-namespace {
-
-// Fills the chunk for the module or leaves a reason; kept apart from loader_Torvish so that no
-// native object is alive when that raises its error.
-enum class LoadResult { kLoaded, kNotFound, kError };
-
-LoadResult loadModule(lua_State* L, const char* name) {
-    AppInformation* info = AppInformation::getInstance();
-    if (!info->enable_custom_lua_loader) {
-        return LoadResult::kNotFound;
-    }
-    std::string path = info->getRealFileName(name, "script");
-    std::string text;
-    if (!engine::EngineFileUtils::sharedFileUtils()->getFileData(path, text) || text.empty()) {
-        info->log(3, "can not get file data of %s", path.c_str());
-        return LoadResult::kNotFound;
-    }
-    bool decoded = true;
-    if (info->need_decrypt) {
-        unsigned char key[32];
-        info->generate_key(key);
-        decoded = AESDecryptText(text, key);
-    } else {
-        text.resize(std::strlen(text.c_str()));
-    }
-    if (!decoded) {
-        lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
-                        "cannot decrypt the file");
-        return LoadResult::kError;
-    }
-    // Messages name the module by its file in the game folder (script/ui/menu.lua:12),
-    // whichever real file the resolver read.
-    std::string chunkName = std::string("@script/") + name + ".lua";
-    std::replace(chunkName.begin() + 8, chunkName.end() - 4, '.', '/');
-    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
-        const char* message = lua_tostring(L, -1);
-        lua_pushfstring(L, "error loading module %s from file %s :\n\t%s", name, path.c_str(),
-                        message != nullptr ? message : "");
-        lua_remove(L, -2);
-        return LoadResult::kError;
-    }
-    return LoadResult::kLoaded;
-}
-
-}  // namespace
-
-int loader_Torvish(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
-    switch (loadModule(L, name)) {
-        case LoadResult::kLoaded:
-            return 1;
-        case LoadResult::kError:
-            return lua_error(L);
-        case LoadResult::kNotFound:
-            break;
-    }
-    lua_pushstring(L, name);
-    return 1;
-}
-
-namespace {
-void buildTraceback(lua_State* L, std::string& text) {
-    const char* message = lua_tostring(L, -1);
-    text = message != nullptr ? message : "";
-    text += "\n====================\n\n";
-    lua_Debug ar;
-    for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level) {
-        lua_getinfo(L, "Sln", &ar);
-        const char* source = ar.short_src;
-        if (ar.source != nullptr && ar.source[0] == '@') {
-            const char* slash = std::strrchr(source, '/');
-            if (slash != nullptr) {
-                source = slash + 1;
-            }
-        }
-        if (ar.name != nullptr) {
-            text += ar.name;
-            text += "@";
-        }
-        text += source;
-        text += ":";
-        text += std::to_string(ar.currentline);
-        text += "\n";
-    }
-}
-}  // namespace
-
-int pcall_callback_err_fun(lua_State* L) {
-    {
-        std::string text;
-        buildTraceback(L, text);
-        lua_pushlstring(L, text.data(), text.size());
-    }
-    return 1;
-}
-
-void log_lua_error_message(const char* functionName, int line, const char* message) {
-    ScriptHost* host = ScriptHost::registeredHost();
-    reportScriptError(host != nullptr ? host->getLuaState() : nullptr, functionName, line, message);
 }
