@@ -1,5 +1,5 @@
 // The village, packaged by zrpack and played headless by zrplayer at fixed steps with the
-// recorded session (village_session.txt): what its scripts log and keep, the frames it draws
+// recorded session (examples/village/session.txt): what its scripts log and keep, the frames it draws
 // against reference pictures, the same frames in development and release mode, and the
 // progress and feed through the local game and socket.io servers.
 #include <curl/curl.h>
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSession = std::string(ZR_DEMO_TEST_DIR) + "/village_session.txt";
+const std::string kSession = std::string(ZR_VILLAGE_SOURCE_DIR) + "/session.txt";
 const std::string kGolden = std::string(ZR_DEMO_TEST_DIR) + "/golden";
 
 // The session's last tap is at frame 165; by 200 the walk, the rolls and the sparks are over.
