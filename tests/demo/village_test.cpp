@@ -1,6 +1,6 @@
 // The village, packaged by zrpack and played headless by zrplayer at fixed steps with the
-// recorded session (examples/village/session.txt): what its scripts log and keep, the frames it draws
-// against reference pictures, the same frames in development and release mode, and the
+// recorded session (examples/village/session.txt): what its scripts log and keep, the frames it
+// draws against reference pictures, the same frames in development and release mode, and the
 // progress and feed through the local game and socket.io servers.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -28,12 +28,12 @@ const std::string kGolden = std::string(ZR_DEMO_TEST_DIR) + "/golden";
 // The session's last tap is at frame 165; by 200 the walk, the rolls and the sparks are over.
 constexpr int kSessionFrames = 200;
 
-/// Frames of the session worth a picture: the title, the open shop, the end.
+/// Frames of the session worth a picture: the title, the open shop, sparkles, the end.
 struct Shot {
     const char* name;
     int frames;
 };
-const Shot kShots[] = {{"title", 11}, {"shop", 70}, {"end", kSessionFrames}};
+const Shot kShots[] = {{"title", 11}, {"shop", 70}, {"bought", 80}, {"end", kSessionFrames}};
 
 // Packed by the build (examples/CMakeLists.txt), as the game ships.
 std::string packagedVillage() {
@@ -204,16 +204,19 @@ TEST_F(VillageTest, TheSessionWalksShopsAndKeepsWhatWasBoughtOffline) {
              "village: status: Offline: no server, progress stays on this device\n",
              "village: play as Villager\n",
              "village: map ready, depth order 1 2 4 3 5 0\n",
-             "village: walk to (6, 4): 6 steps\n",
-             // The hero stands in front of everything there.
-             "village: arrived at (6, 4), depth order 1 2 4 3 5 0\n",
+             "village: music playing: true\n",
+             // Behind the tree at (3, 5), in front of everything else.
+             "village: walk to (3, 4): 3 steps\n",
+             "village: arrived at (3, 4), depth order 1 2 4 3 0 5\n",
              "village: category Tools: 10 rows made\n",
              "village: bought Tools 1 for 21, coins 479, inventory rows 1\n",
              "village: bought Tools 23 for 25, coins 454, inventory rows 2\n",
              "village: category Seeds: 10 rows made\n",
              "village: bought Seeds 1 for 32, coins 422, inventory rows 3\n",
              "village: shop closed\n",
-             "village: walk to (5, 6): 3 steps\n",
+             "village: walk to (5, 6): 4 steps\n",
+             // In front of everything.
+             "village: arrived at (5, 6), depth order 1 2 4 3 5 0\n",
          }) {
         EXPECT_TRUE(run.has(line)) << line << "\n" << run.output;
     }
@@ -274,7 +277,7 @@ TEST_F(VillageTest, WithTheServersProgressIsSavedAndRestoredAndTheFeedIsLive) {
         EXPECT_TRUE(run.has(line)) << line << "\n" << run.output;
     }
     // The walks came back over the feed.
-    EXPECT_TRUE(run.has("\"value\":\"6,4\"")) << run.output;
+    EXPECT_TRUE(run.has("\"value\":\"3,4\"")) << run.output;
     EXPECT_TRUE(run.has("\"kind\":\"walked\"")) << run.output;
     EXPECT_TRUE(run.has("village: progress saved: {")) << run.output;
 

@@ -27,6 +27,12 @@ end
 local audio = EngineAudio:getInstance()
 audio:preloadEffect(common.asset("sound/tap.wav"))
 audio:setEffectsVolume(tonumber(store.setting("volume", "0.8")))
+-- Music is on until the settings say "off".
+if store.setting("music", "on") ~= "off" then
+    audio:setBackgroundMusicVolume(0.5)
+    audio:playBackgroundMusic(common.asset("sound/theme.wav"), true)
+end
+common.log("music playing: %s", tostring(audio:isBackgroundMusicPlaying()))
 
 -- A device without progress of its own takes the server's.
 network.onProgress = function(progress)
