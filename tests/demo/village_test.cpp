@@ -161,13 +161,15 @@ std::string base64Decode(const std::string& text) {
     static const std::string digits =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
-    int bits = 0, value = 0;
+    int bits = 0;
+    unsigned value = 0;
     for (char c : text) {
         const size_t d = digits.find(c);
         if (d == std::string::npos) {
             continue;
         }
-        value = (value << 6) | static_cast<int>(d);
+        // Fewer than 8 bits wait between characters: 14 bits hold them and the next 6.
+        value = ((value << 6) | static_cast<unsigned>(d)) & 0x3fffu;
         bits += 6;
         if (bits >= 8) {
             bits -= 8;

@@ -5,7 +5,8 @@ test("the bound surface", function()
     local surface = {
         IsoPoint = { "new", "delete", "isSamePoint", "round" },
         IsoSize = { "new", "delete" },
-        IsoRect = { "new", "delete", "isFrontOf", "isIntersects", "depthSum" },
+        IsoRect = { "new", "delete", "getOrigin", "getSize", "isFrontOf", "isIntersects",
+            "depthSum" },
         AStarPoint = { "new", "delete" },
         IsoMath = { "isoToScreenPoint", "screenToIsoPoint" },
         AStar = { "new", "delete", "initMap", "updateWalkable", "isWalkable", "Find",
@@ -143,7 +144,9 @@ test("a stage keeps the objects it holds, in depth order", function()
     expectTrue(near:isFrontOf(far))
     expectTrue(near:getIsoZOrder() > far:getIsoZOrder(), "the nearer is drawn later")
     expectEq(sprite:getZOrder(), near:getIsoZOrder())
-    expectEq(near:getIsoRect().size.height, 2)
+    local rect = near:getIsoRect()
+    expectEq(rect:getSize().height, 2)
+    expectEq(rect:getOrigin().x, 4)
     local box = near:getBoundingRect()
     expectEq(box:getMaxX() - box:getMinX(), 32)
 
