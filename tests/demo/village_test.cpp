@@ -306,4 +306,31 @@ TEST_F(VillageTest, WithTheServersProgressIsSavedAndRestoredAndTheFeedIsLive) {
     EXPECT_EQ(coins, 422);
 }
 
+TEST_F(VillageTest, ServersNamedButNotAnsweringLeaveTheVillageOfflineAndSaySo) {
+    const std::string package = packagedVillage();
+    ASSERT_FALSE(package.empty());
+    // Port 1 on loopback: nothing listens there.
+    const std::string data = root + "/unanswered";
+    fs::create_directories(data);
+    zrtest::writeFile(data + "/server.json",
+                      "{\"game\":\"http://127.0.0.1:1\","
+                      "\"socket\":{\"host\":\"127.0.0.1\",\"port\":1}}");
+    const PlayerRun run = play(package, false, data, 120, root + "/unanswered.png");
+    expectCleanRun(run, false);
+    EXPECT_TRUE(run.has("village: no progress loaded: status ")) << run.output;
+    EXPECT_TRUE(run.has("village: status: Offline: servers not answering\n")) << run.output;
+    EXPECT_TRUE(run.has("village: progress not saved: status ")) << run.output;
+    EXPECT_TRUE(run.has("village: bought Tools 1 for 21, coins 479, inventory rows 1\n"))
+        << run.output;
+    EXPECT_FALSE(run.has("village: feed connected")) << run.output;
+    // A server description that is not one is no reason to fail either.
+    const std::string bad = root + "/bad";
+    fs::create_directories(bad);
+    zrtest::writeFile(bad + "/server.json", "{\"game\": 12");
+    const PlayerRun garbled = play(package, false, bad, 30, root + "/bad.png");
+    expectCleanRun(garbled, false);
+    EXPECT_TRUE(garbled.has("village: server.json is not a server description: offline\n"))
+        << garbled.output;
+}
+
 }  // namespace

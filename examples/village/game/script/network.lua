@@ -154,6 +154,8 @@ end
 function network.loaded(status, reply)
     if status ~= DONE or reply == nil then
         common.log("no progress loaded: status %d", status)
+        online.game = false
+        showState()
         return
     end
     online.game = true
