@@ -140,6 +140,33 @@ std::string inventoryOf(const std::string& data, int* coins) {
     return rows;
 }
 
+/// Reads (value null) or writes an app setting of the settings store in the data folder.
+std::string setting(const std::string& data, const std::string& name, const char* value = nullptr) {
+    sqlite3* db = nullptr;
+    std::string result = "no setting";
+    if (sqlite3_open((data + "/setting").c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        const char* sql = value == nullptr
+                              ? "SELECT value FROM app_setting WHERE name = ?1"
+                              : "INSERT OR REPLACE INTO app_setting (name, value) VALUES (?1, ?2)";
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (value != nullptr) {
+                sqlite3_bind_text(statement, 2, value, -1, SQLITE_TRANSIENT);
+            }
+            const int step = sqlite3_step(statement);
+            if (step == SQLITE_ROW) {
+                result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            } else if (step == SQLITE_DONE && value != nullptr) {
+                result = value;
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
 size_t collect(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
     return size * count;
@@ -231,6 +258,14 @@ TEST_F(VillageTest, TheSessionWalksShopsAndKeepsWhatWasBoughtOffline) {
     expectCleanRun(again, false);
     EXPECT_TRUE(again.has("village: run 2\n")) << again.output;
     EXPECT_TRUE(again.has("village: scene village: Villager with 422 coins\n")) << again.output;
+    EXPECT_EQ(setting(data, "runs"), "2");
+    EXPECT_EQ(setting(data, "name"), "Villager");
+
+    // The music follows the setting.
+    EXPECT_EQ(setting(data, "music", "off"), "off");
+    const PlayerRun quiet = play(package, false, data, 5, root + "/quiet.png");
+    expectCleanRun(quiet, false);
+    EXPECT_TRUE(quiet.has("village: music playing: false\n")) << quiet.output;
 }
 
 TEST_F(VillageTest, TheFramesMatchTheReferencesInBothModes) {
