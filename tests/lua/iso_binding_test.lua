@@ -150,11 +150,18 @@ test("a stage keeps the objects it holds, in depth order", function()
     local box = near:getBoundingRect()
     expectEq(box:getMaxX() - box:getMinX(), 32)
 
-    -- Taken off the stage, the object is gone at the end of the frame.
+    -- Taken off the stage, or off its layer, the object is gone at the end of the frame.
     stage:removeIsoObject(far, 7)
     zrtest.drainPool()
     expectEq(ground:getIsoObjectCount(), 1)
     expectError(function() far:getObjectId() end, "invalid 'self'")
+    local third = IsoObject:create()
+    expectTrue(stage:addIsoObject(third, 7))
+    zrtest.drainPool()
+    ground:removeIsoObject(third)
+    zrtest.drainPool()
+    expectEq(ground:getIsoObjectCount(), 1)
+    expectError(function() third:getObjectId() end, "invalid 'self'")
 
     -- The stage moves its layers, and its finder is sized to the map.
     stage:setPosition(10, 20)
