@@ -1,6 +1,6 @@
 // The path finder beside Boost.Graph's astar_search on the same grids, with the same Manhattan
 // heuristic and unit steps, in the same iterations: open grids and braided mazes of 64x64 to
-// 256x256, corner to corner, with the specified tie rule and with the opt-in deeper-first one.
+// 256x256, corner to corner, with the default tie rule and with the opt-in deeper-first one.
 // Both must find shortest walks, so their lengths are checked to be equal before timing.
 #include <benchmark/benchmark.h>
 
@@ -137,7 +137,7 @@ void BM_AStarVersusBoost(benchmark::State& state, const std::string& kind, AStar
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The specified tie rule is what games get: its goal is on mazes. On open grids it floods
+    // The default tie rule is what games get: its goal is on mazes. On open grids it floods
     // the cells of equal f (see "expanded"), which the opt-in deeper-first rule avoids.
     struct Mode {
         const char* name;
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         double openGoal;
         double mazeGoal;
     };
-    const Mode modes[] = {{"spec", AStar::TieBreak::kFirstEntered, 0, 0.7},
+    const Mode modes[] = {{"first", AStar::TieBreak::kFirstEntered, 0, 0.7},
                           {"deeper", AStar::TieBreak::kDeeperFirst, 1.0, 0}};
     for (const Mode& mode : modes) {
         for (const char* kind : {"open", "maze"}) {

@@ -25,7 +25,7 @@ class AStar {
 
     /// How the open heap orders nodes of equal f.
     enum class TieBreak {
-        /// The specified order, which games' paths follow: the node that entered first stays
+        /// The default order, which games' paths follow: the node that entered first stays
         /// nearer the top. On open grids the search floods every cell of equal f.
         kFirstEntered,
         /// The deeper node (larger g, so nearer the target) first: a walk of the same length,

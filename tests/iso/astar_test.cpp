@@ -698,7 +698,7 @@ INSTANTIATE_TEST_SUITE_P(BothTieBreaks, AStarTieBreakTest,
                          ::testing::Values(AStar::TieBreak::kFirstEntered,
                                            AStar::TieBreak::kDeeperFirst));
 
-// On open grids the specified order floods the cells of equal f; the deeper node first walks
+// On open grids the default order floods the cells of equal f; the deeper node first walks
 // almost straight to the target, with a walk of the same length.
 TEST(AStarTest, DeeperFirstExpandsFarFewerNodesOnOpenGrids) {
     for (int size : {16, 64, 128}) {
