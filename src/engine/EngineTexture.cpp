@@ -158,6 +158,20 @@ bool EngineTexture::initWithData(const void* data, int pixelFormat, unsigned int
     return true;
 }
 
+bool EngineTexture::replacePixels(const void* data) {
+    GLenum format = 0, type = 0;
+    if (name_ == 0 || EngineGLInfo::getVersion().empty() ||
+        !glFormatFor(pixelFormat_, format, type)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide_),
+                 static_cast<GLsizei>(pixelsHigh_), 0, format, type, data);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
 bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixelsWide,
                            unsigned int pixelsHigh, const EngineSize& contentSizeInPixels) {
     GLenum format = 0, type = 0;

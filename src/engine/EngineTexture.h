@@ -107,6 +107,9 @@ class EngineTexture : public EngineObject {
     /// Converts the image as initWithImage describes and uploads it; no reloader record. The
     /// uploaded pixels are handed out when asked for.
     bool uploadImage(EngineImage* image, std::vector<uint8_t>* convertedOut = nullptr);
+    /// Fills the existing name again with pixels of the texture's own format and size; false
+    /// when there is no name or no current GL context.
+    bool replacePixels(const void* data);
     /// Forgets the name without deleting it (its context is gone).
     void forgetName() { name_ = 0; }
     void deleteName();

@@ -1,7 +1,5 @@
 #include "ui/MutableTexture.h"
 
-#include <GLES/gl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -44,26 +42,15 @@ uint8_t byte(unsigned int v) {
     return static_cast<uint8_t>(v);
 }
 
-// The GL upload of the formats whose pixels can be read and written; false for the others.
-bool uploadFormat(int pixelFormat, GLenum& format, GLenum& type) {
+// The formats whose pixels can be read and written (and so are uploaded again).
+bool pixelsAccessible(int pixelFormat) {
     switch (pixelFormat) {
         case EngineTexture::kPixelFormatRGBA8888:
-            format = GL_RGBA, type = GL_UNSIGNED_BYTE;
-            return true;
         case EngineTexture::kPixelFormatRGB888:
-            format = GL_RGB, type = GL_UNSIGNED_BYTE;
-            return true;
         case EngineTexture::kPixelFormatRGB565:
-            format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5;
-            return true;
         case EngineTexture::kPixelFormatA8:
-            format = GL_ALPHA, type = GL_UNSIGNED_BYTE;
-            return true;
         case EngineTexture::kPixelFormatRGBA4444:
-            format = GL_RGBA, type = GL_UNSIGNED_SHORT_4_4_4_4;
-            return true;
         case EngineTexture::kPixelFormatRGB5A1:
-            format = GL_RGBA, type = GL_UNSIGNED_SHORT_5_5_5_1;
             return true;
         default:
             return false;
@@ -344,24 +331,14 @@ EngineTexture* MutableTexture::copyMutable(bool asMutable) {
 }
 
 void MutableTexture::apply() {
-    if (pixels_ == nullptr) {
+    if (pixels_ == nullptr || !pixelsAccessible(getPixelFormat())) {
         return;
     }
-    GLenum format = 0, type = 0;
-    if (!uploadFormat(getPixelFormat(), format, type)) {
-        return;
-    }
-    if (getName() == 0 || engine::EngineGLInfo::getVersion().empty()) {
+    if (!replacePixels(pixels_)) {
         engine::engineLog("ui: MutableTexture: format %d: no GL texture to upload the pixels to",
                           getPixelFormat());
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, getName());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format),
-                 static_cast<GLsizei>(getPixelsWide()), static_cast<GLsizei>(getPixelsHigh()), 0,
-                 format, type, pixels_);
-    glBindTexture(GL_TEXTURE_2D, 0);
     dirty_ = false;
 }
 
