@@ -138,14 +138,21 @@ void zrBindFileLoggerSetFileName(ZrFileLogger* self, const char* name) {
     self->setFileName(name != nullptr ? name : "");
 }
 
+// Drops the object's entry from the table on top of the stack; false when that is no table.
+static bool forgetInTableOnTop(lua_State* L, void* object) {
+    if (!lua_istable(L, -1)) {
+        return false;
+    }
+    lua_pushlightuserdata(L, object);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    return true;
+}
+
 void zrBindTakeFromCollector(lua_State* L, void* object) {
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
+    forgetInTableOnTop(L, object);
     lua_pop(L, 1);
 }
 
@@ -157,22 +164,13 @@ void zrBindForgetDeleted(lua_State* L, void* object) {
     if (lua_getmetatable(L, 1)) {
         lua_pushstring(L, "tolua_ubox");
         lua_rawget(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_pushlightuserdata(L, object);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-            forgotten = true;
-        }
+        forgotten = forgetInTableOnTop(L, object);
         lua_pop(L, 2);
     }
     if (!forgotten) {
         lua_pushstring(L, "tolua_ubox");
         lua_rawget(L, LUA_REGISTRYINDEX);
-        if (lua_istable(L, -1)) {
-            lua_pushlightuserdata(L, object);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
+        forgetInTableOnTop(L, object);
         lua_pop(L, 1);
     }
     if (lua_isuserdata(L, 1) && !lua_islightuserdata(L, 1)) {
