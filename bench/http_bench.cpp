@@ -36,10 +36,6 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -55,8 +51,7 @@
 #include "BenchReport.h"
 #include "app/AppInformation.h"
 #include "net/CommunicationManager.h"
-
-extern char** environ;
+#include "support/NodeServer.h"
 
 namespace {
 
@@ -82,50 +77,12 @@ class Server {
   public:
     bool start() {
         std::string source = __FILE__;
-        std::string script =
-            source.substr(0, source.rfind('/')) + "/../tests/servers/game/server.js";
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-            return false;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        char node[] = "node";
-        std::vector<char*> argv = {node, script.data(), nullptr};
-        int rc = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        stdin_ = in[1];
-        if (rc != 0) {
-            return false;
-        }
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0) {
-            char buffer[64];
-            ssize_t got = ::read(out[0], buffer, sizeof buffer);
-            if (got <= 0) {
-                break;
-            }
-            line.append(buffer, static_cast<size_t>(got));
-        }
-        ::close(out[0]);
-        port_ = std::atoi(line.c_str());
-        return port_ > 0;
-    }
-    ~Server() {
-        if (pid_ > 0) {
-            ::close(stdin_);
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
+        return process_.start(
+                   source.substr(0, source.rfind('/')) + "/../tests/servers/game/server.js", {}) >
+               0;
     }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(process_.port()) + path;
     }
 
     // The server's counters: connections accepted, requests, CPU microseconds.
@@ -154,9 +111,7 @@ class Server {
     }
 
   private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int port_ = 0;
+    zrtest::NodeServer process_;
 };
 
 Server g_server;
