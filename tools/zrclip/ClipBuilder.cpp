@@ -74,8 +74,10 @@ bool loadBitmaps(ClipDescription& d, const Progress& progress, std::vector<Atlas
             progress.count("reading images", ++loaded, images.size());
         }
         if (!e->sizeGiven) {
-            e->width = static_cast<float>(image.image.width);
-            e->height = static_cast<float>(image.image.height);
+            // In points, as a given size is: the player shows the image's pixels divided by
+            // the content scale it runs at.
+            e->width = static_cast<float>(image.image.width) / d.imageScale;
+            e->height = static_cast<float>(image.image.height) / d.imageScale;
             if (e->rect.size.width == 0 && e->rect.size.height == 0) {
                 e->rect.size = engine::EngineSize(e->width, e->height);
             }

@@ -93,6 +93,9 @@ struct ClipDescription {
     std::string library;
     /// Point-to-pixel rate of the symbol-library file: positions are written times pix.
     float pix = 1;
+    /// Pixels of the PNGs per point: a bitmap without a size takes its image's size divided by
+    /// this. The boot runs games at a content scale of 2, so images are drawn for that.
+    float imageScale = 2;
     /// Folder of the bitmaps' PNG files.
     std::string imagesDir;
     AtlasOptions atlas;

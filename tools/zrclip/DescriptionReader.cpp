@@ -44,12 +44,14 @@ class DescriptionParser {
         if (!root.isObject()) {
             r.fail(root, "", "a description is a JSON object holding \"symbols\"");
         }
-        r.onlyKeys(root, "", {"library", "pix", "images", "atlas", "external", "symbols"});
+        r.onlyKeys(root, "",
+                   {"library", "pix", "imageScale", "images", "atlas", "external", "symbols"});
         d.library = r.string(root, "library", "", fs::path(d.path).stem().string());
         if (d.library.empty() || d.library.find_first_of("/\\") != std::string::npos) {
             r.fail(root["library"], "library", "should be a file name without folders");
         }
         d.pix = static_cast<float>(r.numberIn(root, "pix", "", 1, 0.001, 1000));
+        d.imageScale = static_cast<float>(r.numberIn(root, "imageScale", "", 2, 0.25, 16));
         fs::path base = fs::path(d.path).parent_path();
         d.imagesDir = (base / r.string(root, "images", "", ".")).lexically_normal().string();
         if (root.isMember("atlas")) {

@@ -65,7 +65,7 @@ TEST(DemoContent, InspectShowsWhatTheDescriptionSays) {
           "      clip BreathingPlate as normal at {0,0}",
           "    frame 0: 1 element (1 bitmap), tween to frame 12",
           "      bitmap star.png at {0,60} rotation 180 alpha 0.6 image star.png",
-          "  bounds {{-12,48},{24,24}}"}) {
+          "  bounds {{-6,54},{12,12}}"}) {
         EXPECT_NE(library.out.find(line), std::string::npos) << line << "\n" << library.out;
     }
     tooltest::ToolRun page = tooltest::runProgram(cliptest::zrclipPath(),

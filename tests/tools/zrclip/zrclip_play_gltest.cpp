@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ZrClipTestSupport.h"
+#include "engine/EngineDirector.h"
 #include "engine/EngineScheduler.h"
 #include "engine/EngineSprite.h"
 #include "engine/EngineSpriteFrame.h"
@@ -26,7 +27,14 @@ class BuiltClip : public zrtest::GLTest {
     }
 };
 
+// The demo's images are drawn for the content scale games run at.
+struct DoubleDensity {
+    DoubleDensity() { engine::EngineDirector::sharedDirector()->setContentScaleFactor(2); }
+    ~DoubleDensity() { engine::EngineDirector::sharedDirector()->setContentScaleFactor(1); }
+};
+
 TEST_F(BuiltClip, PlaysItsFramesAndTweens) {
+    DoubleDensity scale;
     cliptest::LoadedContent demo(ZRCLIP_DEMO_DIR, "demo");
     drawFrame();  // the scene runs, so a clip added to it is on stage
     // 24 frames at 24 fps: a linear turn from 0 to 180 degrees over frames 0 to 12 while it
@@ -46,6 +54,7 @@ TEST_F(BuiltClip, PlaysItsFramesAndTweens) {
         engine::EngineSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("star.png");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(star->getContentSize(), frame->getOriginalSize());
+    EXPECT_EQ(star->getContentSize(), engine::EngineSize(12, 12)) << "24 pixels at scale 2";
 
     // A quarter of a second in engine frames of 1/60 s: six frames on, give or take the last.
     int shown = 0;

@@ -58,9 +58,10 @@ Want bitmapA(std::function<void(Want&)> change = nullptr) {
     Want w;
     w.type = 2;
     w.libName = w.sourceName = "a.png";
-    w.width = 8;
-    w.height = 6;
-    w.rect = EngineRect(0, 0, 8, 6);
+    // a.png is 8x6 pixels, drawn for a content scale of 2 unless the description says else.
+    w.width = 4;
+    w.height = 3;
+    w.rect = EngineRect(0, 0, 4, 3);
     if (change) {
         change(w);
     }
@@ -117,6 +118,15 @@ std::vector<Case> cases() {
          {{0, -1, {bitmapA([](Want& w) {
                w.position = EnginePoint(50, 25);
                w.pivot = EnginePoint(1, 2);
+           })}}}},
+        {"imageScale 1 takes the image's pixels as points",
+         R"("imageScale": 1,)",
+         "",
+         R"({"frame": 0, "elements": [{"kind": "bitmap", "image": "a.png"}]})",
+         {{0, -1, {bitmapA([](Want& w) {
+               w.width = 8;
+               w.height = 6;
+               w.rect = EngineRect(0, 0, 8, 6);
            })}}}},
         {"nested symbols as clip, sprite and button",
          "",
