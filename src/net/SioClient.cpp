@@ -411,6 +411,11 @@ int SioClient::onCallback(lws* wsi, int reason, void* in, size_t length) {
                 incomingBinary_ = lws_frame_is_binary(wsi) != 0;
             }
             if (!incomingBinary_) {
+                if (length > kMessageMax - incoming_.size()) {
+                    std::string().swap(incoming_);
+                    transition(kStateError, [&] { onError("message over 16 MiB"); });
+                    return -1;
+                }
                 incoming_.append(static_cast<const char*>(in), length);
             }
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {

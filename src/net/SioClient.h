@@ -29,6 +29,9 @@ class SioClient {
         kStateConnected = 5
     };
     enum { kHandshakeReplyMax = 512 };
+    /// The largest text message a server may send; a larger one ends the connection, so that
+    /// a hostile server cannot make the client hold any amount of memory.
+    static constexpr size_t kMessageMax = 16u << 20;
 
     SioClient();
     virtual ~SioClient();

@@ -98,6 +98,14 @@ std::vector<Case> cases() {
          {raw("3:::", false, 1 << 20), kSentinel},
          {{3, mebibyte}, kSentinelEcho},
          kConnected},
+        {"FrameOfTheLargestMessage",
+         {raw("3:::", false, (16 << 20) - 4), kSentinel},
+         {{3, std::string((16 << 20) - 4, 'a')}, kSentinelEcho},
+         kConnected},
+        {"FrameOverTheLargestMessage",
+         {raw("3:::", false, (16 << 20) - 3)},
+         {{7, "message over 16 MiB"}},
+         SioClient::kStateError},
     };
 }
 
