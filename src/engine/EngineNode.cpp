@@ -60,8 +60,16 @@ void EngineNode::addChild(EngineNode* child, int zOrder) {
 }
 
 void EngineNode::addChild(EngineNode* child, int zOrder, int tag) {
-    if (child == nullptr || child->parent_ != nullptr) {
-        return;  // a node has one parent; adding it twice would corrupt both trees
+    if (child == nullptr) {
+        return;
+    }
+    if (child->parent_ != nullptr) {
+        // A node has one parent; adding it twice would corrupt both trees.
+        engineLog(
+            "EngineNode: addChild: node %u refused under %u: it is still a child of %u "
+            "(remove it there first)",
+            child->uniqueId, uniqueId, child->parent_->uniqueId);
+        return;
     }
     // A node under itself would make the tree a cycle that every walk follows forever.
     for (const EngineNode* up = this; up != nullptr; up = up->parent_) {

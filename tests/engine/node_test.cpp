@@ -70,9 +70,13 @@ TEST(EngineNodeTest, ANodeHasOneParent) {
     EngineNode* b = EngineNode::node();
     EngineNode* child = EngineNode::node();
     a->addChild(child);
+    testing::internal::CaptureStderr();
     b->addChild(child);
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_NE(log.find("it is still a child of " + std::to_string(a->uniqueId)), std::string::npos)
+        << log;
     a->addChild(a);
     EXPECT_EQ(a->getChildrenCount(), 1u);
 }
