@@ -2,9 +2,12 @@
 // snapshot of a node and read its pixels back.
 #include <gtest/gtest.h>
 
+#include <lua5.1/lauxlib.h>
+
 #include <memory>
 #include <string>
 
+#include "engine/EngineAutoreleasePool.h"
 #include "script/ScriptTestSupport.h"
 #include "support/GLTestContext.h"
 
@@ -54,6 +57,23 @@ TEST_F(RenderScriptTest, ANodeDrawnIntoARenderTextureIsReadBackPixelByPixel) {
         assert(tolua.type(canvas:getSprite()) == "EngineSprite")
     )");
     EXPECT_EQ(error, "");
+}
+
+int drainPool(lua_State*) {
+    engine::EngineAutoreleasePool::instance()->drain();
+    return 0;
+}
+
+// Labels render into textures: the text nodes' result counts run here, with the test fonts.
+TEST_F(RenderScriptTest, TextNodeFunctionsGiveTheResultsOfTheirSignatures) {
+    AppInformation::getInstance()->android_dev_res_path_prefix =
+        std::string(ZR_TEST_SOURCE_DIR) + "/ui/data/";
+    const luaL_Reg natives[] = {{"drainPool", drainPool}, {nullptr, nullptr}};
+    luaL_register(world->L, "zrtest", natives);
+    lua_pop(world->L, 1);
+    scripttest::runCaseFiles(world->L,
+                             {std::string(ZR_TEST_SOURCE_DIR) + "/lua/support/prelude.lua",
+                              std::string(ZR_TEST_SOURCE_DIR) + "/lua/gl/text_counts.lua"});
 }
 
 }  // namespace
