@@ -451,7 +451,10 @@ groups[#groups + 1] = { "scrollers, tabs and navigation", function()
     local tabs = ZrTabControl:node()
     local nav = ZrViewNavController:node(node(), array(ZrBaseButton:new_local("Nothing"), ZrBaseButton:new_local("Nothing")), array(node(), node()), 0, false)
     local touch = ZrTouchEvent(1)
-    local request = function() end
+    local request = function(index, scroller)
+        scroller:insertElement(node(20, 20), index, false)
+    end
+    local hidden = function() end
     local item = node()
     return {
         { 1, "ZrScrollerWithDelayInit:node", function() return ZrScrollerWithDelayInit:node(1, 100, 0, 0, 20, 20, 0, 10, true) end },
@@ -459,8 +462,8 @@ groups[#groups + 1] = { "scrollers, tabs and navigation", function()
         { 1, "ZrVerSingleColScroller:node", function() return ZrVerSingleColScroller:node(2, 10) end },
         { 1, "ZrHorPageScroller:node", function() return ZrHorPageScroller:node(0, 3) end },
         { 1, "ZrVerPageScroller:node", function() return ZrVerPageScroller:node(0, 3) end },
-        { 0, "ZrScrollerWithDelayInit:setLuaRequestElementCallback", function() return delayed:setLuaRequestElementCallback(nil, request) end },
-        { 0, "ZrScrollerWithDelayInit:setLuaElementInVisibleNotifyCallback", function() return delayed:setLuaElementInVisibleNotifyCallback(nil, request) end },
+        { 0, "ZrScrollerWithDelayInit:setLuaRequestElementCallback", function() return delayed:setLuaRequestElementCallback(0, request) end },
+        { 0, "ZrScrollerWithDelayInit:setLuaElementInVisibleNotifyCallback", function() return delayed:setLuaElementInVisibleNotifyCallback(0, hidden) end },
         { 1, "ZrScrollerWithDelayInit:setVisibleRect", function() return delayed:setVisibleRect(EngineRect(0, 0, 100, 60), 0, 0, 2) end },
         { 1, "ZrHorPageScroller:setVisibleRect", function() return page:setVisibleRect(EngineRect(0, 0, 100, 60), 0, 0, 1) end },
         { 1, "ZrVerPageScroller:setVisibleRect", function() return column:setVisibleRect(EngineRect(0, 0, 100, 60), 0, 0, 1) end },
