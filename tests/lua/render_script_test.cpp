@@ -64,16 +64,19 @@ int drainPool(lua_State*) {
     return 0;
 }
 
-// Labels render into textures: the text nodes' result counts run here, with the test fonts.
-TEST_F(RenderScriptTest, TextNodeFunctionsGiveTheResultsOfTheirSignatures) {
+// Labels render into textures and clips load their bitmaps: the result counts of the text nodes
+// and the movie clips run here, over the movie-clip test content.
+TEST_F(RenderScriptTest, TextAndMovieClipFunctionsGiveTheResultsOfTheirSignatures) {
     AppInformation::getInstance()->android_dev_res_path_prefix =
-        std::string(ZR_TEST_SOURCE_DIR) + "/ui/data/";
+        std::string(ZR_TEST_SOURCE_DIR) + "/ui/data/movieclip/";
     const luaL_Reg natives[] = {{"drainPool", drainPool}, {nullptr, nullptr}};
     luaL_register(world->L, "zrtest", natives);
+    lua_pushstring(world->L, ZR_CLIP_CONTENT_DIR "/");
+    lua_setfield(world->L, -2, "content");
     lua_pop(world->L, 1);
     scripttest::runCaseFiles(world->L,
                              {std::string(ZR_TEST_SOURCE_DIR) + "/lua/support/prelude.lua",
-                              std::string(ZR_TEST_SOURCE_DIR) + "/lua/gl/text_counts.lua"});
+                              std::string(ZR_TEST_SOURCE_DIR) + "/lua/gl/result_counts.lua"});
 }
 
 }  // namespace

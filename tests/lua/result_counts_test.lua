@@ -1,7 +1,8 @@
 -- The number of results each function of the script-name list (data/script_names.lua) gives, as
 -- a script sees them (select("#", ...)): one group of calls per area, each call made the way a
--- game makes it, and a guard that every listed function has a counted call. The text nodes'
--- calls are in data/text_count_calls.lua (they need a GL context).
+-- game makes it, and a guard that every listed function has a counted call. The calls of the
+-- text nodes and the movie clips are in data/gl_count_calls.lua (they need a GL context and
+-- content).
 --
 -- Servers: tasks and the socket go to 127.0.0.1 on the discard port, which refuses at once
 -- (a refused connection still gives each function its results). Dialogs go to the host that
@@ -9,8 +10,8 @@
 
 local here = string.match(debug.getinfo(1, "S").source, "^@(.*)/[^/]*$")
 local names = dofile(here .. "/data/script_names.lua")
--- Run in a GL context by render_script_test.cpp; here only for the guard.
-local textCalls = dofile(here .. "/data/text_count_calls.lua")
+-- Run in a GL context with content by render_script_test.cpp; here only for the guard.
+local glGroups = dofile(here .. "/data/gl_count_calls.lua")
 
 local refused = "http://127.0.0.1:9/"
 local key = string.rep("k", 32)
@@ -348,96 +349,6 @@ groups[#groups + 1] = { "layouts", function()
     }
 end }
 
-groups[#groups + 1] = { "movie clips, buttons and their data", function()
-    -- No content is loaded here: the clips and buttons of a name the library does not hold
-    -- (movieclip_script.lua in tests/ui plays loaded ones).
-    local lib = ZrMovieClipInfoLib:instance()
-    local textures = ZrTextureInfoLib:instance()
-    local sprite = ZrSimpleSprite:new_local("Nothing")
-    local clip = ZrMovieClip:new_local("Nothing")
-    local button = ZrBaseButton:new_local("Nothing")
-    local child = node()
-    local atFrame = function() end
-    return {
-        { 0, "LoadInfoLib:loadInfoLib", function() return LoadInfoLib:loadInfoLib("no_such_index.plist", "no_such_atlas_index.plist") end },
-        { 1, "ZrMovieClipInfoLib:instance", function() return ZrMovieClipInfoLib:instance() end },
-        { 1, "ZrMovieClipInfoLib:isSymbolInfoExist", function() return lib:isSymbolInfoExist("none") end },
-        { 1, "ZrMovieClipInfoLib:isSymbolInfoExist", function() return lib:isSymbolInfoExist(360001) end },
-        { 1, "ZrMovieClipInfoLib:getOneSymbolInfo", function() return lib:getOneSymbolInfo("none") end },
-        { 1, "ZrMovieClipInfoLib:getOneSymbolInfo", function() return lib:getOneSymbolInfo(360001) end },
-        { 1, "ZrMovieClipInfoLib:getInstanceNameStringToInt", function() return lib:getInstanceNameStringToInt() end },
-        { 1, "ZrMovieClipInfoLib:getLibNameStringToInt", function() return lib:getLibNameStringToInt() end },
-        { 1, "ZrMovieClipInfoLib:getSymbolFileInfo", function() return lib:getSymbolFileInfo() end },
-        { 1, "ZrTextureInfoLib:instance", function() return ZrTextureInfoLib:instance() end },
-        { 1, "ZrTextureInfoLib:haveFrame", function() return textures:haveFrame("none") end },
-        -- (found, atlas name): the out parameter comes back.
-        { 2, "ZrTextureInfoLib:getTextureListNameByFrameName", function() return textures:getTextureListNameByFrameName("none", "") end },
-        { 1, "ZrTextureInfoLib:acceptOneFileDict", function() return textures:acceptOneFileDict("no/such.plist") end },
-        { 1, "ZrTextureInfoLib:acceptOneFileDsDict", function() return textures:acceptOneFileDsDict("no/such.plist") end },
-        { 1, "ZrTextureInfoLib:acceptOneFileDictAutoChoseParse", function() return textures:acceptOneFileDictAutoChoseParse("no/such.plist") end },
-        { 1, "ZrSimpleSprite:node", function() return ZrSimpleSprite:node("Nothing") end },
-        { 1, "ZrSimpleSprite:node", function() return ZrSimpleSprite:node(360001) end },
-        { 1, "ZrSimpleSprite:init", function() return sprite:init() end },
-        { 0, "ZrSimpleSprite:addChildByTagStr", function() return sprite:addChildByTagStr(child, 0, "child") end },
-        { 1, "ZrSimpleSprite:getChildByTagStr", function() return sprite:getChildByTagStr("child") end },
-        { 0, "ZrSimpleSprite:setTagStr", function() return sprite:setTagStr("root") end },
-        { 1, "ZrSimpleSprite:getChildByLongTagStr", function() return sprite:getChildByLongTagStr("child") end },
-        { 1, "ZrSimpleSprite:getChildSpriteByLongTagStr", function() return sprite:getChildSpriteByLongTagStr("child") end },
-        { 1, "ZrSimpleSprite:getChildSimpleSpriteByLongTagStr", function() return sprite:getChildSimpleSpriteByLongTagStr("a.b") end },
-        { 1, "ZrSimpleSprite:getChildMovieClipByLongTagStr", function() return sprite:getChildMovieClipByLongTagStr("a.b") end },
-        { 1, "ZrSimpleSprite:getChildButtonByLongTagStr", function() return sprite:getChildButtonByLongTagStr("a.b") end },
-        { 1, "ZrSimpleSprite:getChildTextByLongTagStr", function() return sprite:getChildTextByLongTagStr("a.b") end },
-        { 1, "ZrSimpleSprite:getChildNumerTextByLongTagStr", function() return sprite:getChildNumerTextByLongTagStr("a.b") end },
-        { 1, "ZrSimpleSprite:getChildInputTextByLongTagStr", function() return sprite:getChildInputTextByLongTagStr("a.b") end },
-        { 1, "ZrSimpleSprite:getSymbolLibNameStr", function() return sprite:getSymbolLibNameStr() end },
-        { 0, "ZrSimpleSprite:resetToFrame", function() return sprite:resetToFrame(0) end },
-        { 0, "ZrSimpleSprite:removeChildByTagStr", function() return sprite:removeChildByTagStr("child") end },
-        { 1, "ZrMovieClip:node", function() return ZrMovieClip:node("Nothing") end },
-        { 1, "ZrMovieClip:init", function() return clip:init() end },
-        { 0, "ZrMovieClip:play", function() return clip:play() end },
-        { 0, "ZrMovieClip:stop", function() return clip:stop() end },
-        { 0, "ZrMovieClip:gotoAndPlay", function() return clip:gotoAndPlay(0) end },
-        { 0, "ZrMovieClip:gotoAndStop", function() return clip:gotoAndStop(0) end },
-        { 1, "ZrMovieClip:getCurrentFrameIndex", function() return clip:getCurrentFrameIndex() end },
-        { 1, "ZrMovieClip:getFrameLength", function() return clip:getFrameLength() end },
-        { 0, "ZrMovieClip:resetToFrame", function() return clip:resetToFrame(0) end },
-        { 1, "ZrMovieClip:getSelfInstanceFrameRate", function() return clip:getSelfInstanceFrameRate() end },
-        { 0, "ZrMovieClip:setSelfInstanceFrameRate", function() return clip:setSelfInstanceFrameRate(12) end },
-        { 0, "ZrMovieClip:setLuaCallbackAtFrame", function() return clip:setLuaCallbackAtFrame(0, nil, atFrame) end },
-        { 0, "ZrMovieClip:setLuaEndCallback", function() return clip:setLuaEndCallback(nil, atFrame) end },
-        { 1, "ZrBaseButton:node", function() return ZrBaseButton:node("Nothing") end },
-        { 1, "ZrBaseButton:init", function() return button:init() end },
-        { 0, "ZrBaseButton:setIsAutoColorMaskEnable", function() return button:setIsAutoColorMaskEnable(true) end },
-        { 1, "ZrBaseButton:getIsAutoColorMaskEnable", function() return button:getIsAutoColorMaskEnable() end },
-        { 0, "ZrBaseButton:setIsColorMasked", function() return button:setIsColorMasked(false) end },
-        { 0, "ZrBaseButton:enableTouchCallbacks", function() return button:enableTouchCallbacks() end },
-        { 0, "ZrBaseButton:touchDownCallback", function() return button:touchDownCallback(ZrTouchEvent(1)) end },
-        { 0, "ZrBaseButton:touchMoveCallback", function() return button:touchMoveCallback() end },
-        { 0, "ZrBaseButton:touchUpCallback", function() return button:touchUpCallback(nil) end },
-        { 0, "ZrBaseButton:disableTouchCallbacks", function() return button:disableTouchCallbacks() end },
-        { 0, "ZrBaseButton:setIsButtonEnable", function() return button:setIsButtonEnable(true) end },
-        { 1, "ZrBaseButton:getIsButtonEnable", function() return button:getIsButtonEnable() end },
-        { 1, "ZrBaseButton:getColorMaskLayer", function() return button:getColorMaskLayer() end },
-        { 0, "ZrBaseButton:setMaskColor", function() return button:setMaskColor(EngineColor4B:create(0, 0, 0, 128)) end },
-        { 1, "ZrBaseButton:getMaskColor", function() return button:getMaskColor() end },
-        { 0, "ZrBaseButton:setButtonStatus", function() return button:setButtonStatus(0) end },
-        { 1, "ZrBaseButton:getButtonStatus", function() return button:getButtonStatus() end },
-        { 0, "ZrBaseButton:setIsSelected", function() return button:setIsSelected(false) end },
-        { 1, "ZrBaseButton:getIsSelected", function() return button:getIsSelected() end },
-        { 0, "ZrBaseButton:setIsButtonDisable", function() return button:setIsButtonDisable(false) end },
-        { 1, "ZrBaseButton:getIsButtonDisable", function() return button:getIsButtonDisable() end },
-        { 1, "ZrMovieClipFactory:getMovieClipByName", function() return ZrMovieClipFactory:getMovieClipByName("Nothing") end },
-        { 1, "ZrMovieClipFactory:getSimpleSpriteByName", function() return ZrMovieClipFactory:getSimpleSpriteByName("Nothing") end },
-        { 1, "ZrMovieClipFactory:getButtonByName", function() return ZrMovieClipFactory:getButtonByName("Nothing") end },
-        { 1, "ZrMovieClipFactory:getBimapDisplayByName", function() return ZrMovieClipFactory:getBimapDisplayByName("nothing.png") end },
-        { 1, "ZrMovieClipFactory:getParticleByName", function() return ZrMovieClipFactory:getParticleByName("nothing", 1) end },
-        { 1, "ZrMovieClipFactory:checkExistByName", function() return ZrMovieClipFactory:checkExistByName("Nothing") end },
-        { 0, "ZrTextureInfoLib:clearInfo", function() return textures:clearInfo() end },
-        { 0, "ZrMovieClipInfoLib:clearInfo", function() return lib:clearInfo() end },
-        { 0, "LoadInfoLib:clearInfoLib", function() return LoadInfoLib:clearInfoLib() end },
-    }
-end }
-
 groups[#groups + 1] = { "scrollers, tabs and navigation", function()
     local delayed = ZrScrollerWithDelayInit:node(1, 100, 0, 0, 20, 20, 0, 10, true)
     local page = ZrHorPageScroller:node(0, 3)
@@ -573,7 +484,11 @@ end
 -- A row added to the list needs its counted call here.
 test("every listed function has a counted call", function()
     local counted = {}
-    for _, group in ipairs({ textCalls, unpack(groups) }) do
+    local all = { unpack(groups) }
+    for _, group in ipairs(glGroups) do
+        all[#all + 1] = group
+    end
+    for _, group in ipairs(all) do
         for _, call in ipairs(group[2]()) do
             counted[call[2]] = true
         end
