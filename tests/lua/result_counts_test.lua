@@ -481,7 +481,7 @@ for _, group in ipairs(groups) do
     end)
 end
 
--- A row added to the list needs its counted call here.
+-- A row added to the list (or a row whose skip goes) needs its counted calls here.
 test("every listed function has a counted call", function()
     local counted = {}
     local all = { unpack(groups) }
@@ -504,9 +504,11 @@ test("every listed function has a counted call", function()
     end
     for _, section in ipairs({ names.classes, names.pending }) do
         for _, row in ipairs(section) do
-            for _, list in ipairs({ row.static, row.methods }) do
-                for _, fn in ipairs(list) do
-                    want(row[1] .. ":" .. fn)
+            if row.skip == nil then
+                for _, list in ipairs({ row.static, row.methods }) do
+                    for _, fn in ipairs(list) do
+                        want(row[1] .. ":" .. fn)
+                    end
                 end
             end
         end
