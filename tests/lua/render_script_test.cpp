@@ -2,9 +2,12 @@
 // snapshot of a node and read its pixels back.
 #include <gtest/gtest.h>
 
+#include <lua5.1/lauxlib.h>
+
 #include <memory>
 #include <string>
 
+#include "engine/EngineAutoreleasePool.h"
 #include "script/ScriptTestSupport.h"
 #include "support/GLTestContext.h"
 
@@ -54,6 +57,26 @@ TEST_F(RenderScriptTest, ANodeDrawnIntoARenderTextureIsReadBackPixelByPixel) {
         assert(tolua.type(canvas:getSprite()) == "EngineSprite")
     )");
     EXPECT_EQ(error, "");
+}
+
+int drainPool(lua_State*) {
+    engine::EngineAutoreleasePool::instance()->drain();
+    return 0;
+}
+
+// Labels render into textures and clips load their bitmaps: the result counts of the text nodes
+// and the movie clips run here, over the movie-clip test content.
+TEST_F(RenderScriptTest, TextAndMovieClipFunctionsGiveTheResultsOfTheirSignatures) {
+    AppInformation::getInstance()->android_dev_res_path_prefix =
+        std::string(ZR_TEST_SOURCE_DIR) + "/ui/data/movieclip/";
+    const luaL_Reg natives[] = {{"drainPool", drainPool}, {nullptr, nullptr}};
+    luaL_register(world->L, "zrtest", natives);
+    lua_pushstring(world->L, ZR_CLIP_CONTENT_DIR "/");
+    lua_setfield(world->L, -2, "content");
+    lua_pop(world->L, 1);
+    scripttest::runCaseFiles(world->L,
+                             {std::string(ZR_TEST_SOURCE_DIR) + "/lua/support/prelude.lua",
+                              std::string(ZR_TEST_SOURCE_DIR) + "/lua/gl/result_counts.lua"});
 }
 
 }  // namespace

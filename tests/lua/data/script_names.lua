@@ -1,7 +1,8 @@
 -- Every name of the system's script surface that games may call: classes with their script-visible
 -- base, construct and delete rights, functions and variables; the global functions and the
 -- constants. Functions are all called with ':' -- `static` ones on the class table, `methods` on
--- an object. binding_names_test.lua checks each row against the live binding.
+-- an object. binding_names_test.lua checks each row against the live binding, and
+-- result_counts_test.lua counts the results of each function.
 --
 -- `pending` holds the rows of classes that are not bound yet, each marked `skip`; the test
 -- checks every row of both sections that has no `skip`. To enable a row, delete its `skip`.
