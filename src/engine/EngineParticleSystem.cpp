@@ -125,7 +125,6 @@ void EngineParticleSystem::draw() {
     const GLenum dst = config_.blendAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
     detail::applyBlend(src, dst);
     drawParticles(alpha);
-    detail::restoreBlend(src, dst);
 }
 
 }  // namespace engine

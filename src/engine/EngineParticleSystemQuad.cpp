@@ -51,11 +51,10 @@ void EngineParticleSystemQuad::drawParticles(float alpha) {
     } else {
         detail::useUntexturedDraw();
     }
-    glEnableClientState(GL_COLOR_ARRAY);
+    detail::clientState(GL_COLOR_ARRAY, true);
     glVertexPointer(2, GL_FLOAT, 0, vertices_.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
     detail::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
-    glDisableClientState(GL_COLOR_ARRAY);
 }
 
 }  // namespace engine

@@ -155,11 +155,10 @@ void EngineTMXLayer::draw() {
         const GLenum src = premultiplied ? GL_ONE : GL_SRC_ALPHA;
         detail::useTexturedQuad(batch.texture->getName());
         detail::applyBlend(src, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4ub(rgb, rgb, rgb, opacity);
+        detail::color4ub(rgb, rgb, rgb, opacity);
         glVertexPointer(2, GL_FLOAT, 0, batch.vertices.data());
         glTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords.data());
         detail::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 2));
-        detail::restoreBlend(src, GL_ONE_MINUS_SRC_ALPHA);
     }
 }
 

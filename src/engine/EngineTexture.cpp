@@ -22,6 +22,18 @@ int& defaultAlphaFormat() {
     return format;
 }
 
+// Binding a texture to change it: whatever the pending batch draws must use the old contents.
+void bindForChange(GLuint name) {
+    detail::flushBatch();
+    detail::EngineDrawState::shared().bindTexture(name);
+}
+
+void deleteTexture(GLuint name) {
+    detail::flushBatch();
+    glDeleteTextures(1, &name);
+    detail::EngineDrawState::shared().textureDeleted(name);
+}
+
 bool glFormatFor(int pixelFormat, GLenum& format, GLenum& type) {
     switch (pixelFormat) {
         case EngineTexture::kPixelFormatRGBA8888:
@@ -164,11 +176,11 @@ bool EngineTexture::replacePixels(const void* data) {
         !glFormatFor(pixelFormat_, format, type)) {
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, name_);
+    bindForChange(name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide_),
                  static_cast<GLsizei>(pixelsHigh_), 0, format, type, data);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindForChange(0);
     return true;
 }
 
@@ -198,19 +210,19 @@ bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixel
     }
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    bindForChange(name);
     name_ = name;
     applyTexParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide),
                  static_cast<GLsizei>(pixelsHigh), 0, format, type, data);
     GLenum error = glGetError();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindForChange(0);
     if (name == 0 || error != GL_NO_ERROR) {
         engineLog("EngineTexture: %ux%u format %d: the GL refused the texture (error 0x%x)",
                   pixelsWide, pixelsHigh, pixelFormat, error);
         if (name != 0) {
-            glDeleteTextures(1, &name);
+            deleteTexture(name);
         }
         name_ = 0;
         return false;
@@ -278,8 +290,7 @@ bool EngineTexture::uploadImage(EngineImage* image, std::vector<uint8_t>* conver
 
 void EngineTexture::deleteName() {
     if (name_ != 0 && generation_ == EngineGLInfo::getContextGeneration()) {
-        GLuint name = name_;
-        glDeleteTextures(1, &name);
+        deleteTexture(name_);
     }
     name_ = 0;
 }
@@ -295,7 +306,7 @@ void EngineTexture::applyTexParameters() {
 void EngineTexture::setAntiAliasTexParameters() {
     antiAlias_ = true;
     if (name_ != 0) {
-        glBindTexture(GL_TEXTURE_2D, name_);
+        bindForChange(name_);
         applyTexParameters();
     }
 }
@@ -303,7 +314,7 @@ void EngineTexture::setAntiAliasTexParameters() {
 void EngineTexture::setAliasTexParameters() {
     antiAlias_ = false;
     if (name_ != 0) {
-        glBindTexture(GL_TEXTURE_2D, name_);
+        bindForChange(name_);
         applyTexParameters();
     }
 }

@@ -1,0 +1,129 @@
+#include "engine/EngineDrawState_private.h"
+
+namespace engine {
+namespace detail {
+
+void EngineDrawState::clientState(GLenum array, bool on) {
+    Known* known = nullptr;
+    switch (array) {
+        case GL_VERTEX_ARRAY:
+            known = &vertexArray_;
+            break;
+        case GL_TEXTURE_COORD_ARRAY:
+            known = &texCoordArray_;
+            break;
+        case GL_COLOR_ARRAY:
+            known = &colorArray_;
+            break;
+        default:
+            break;
+    }
+    if (known != nullptr && *known == (on ? kOn : kOff)) {
+        ++dropped_;
+        return;
+    }
+    if (on) {
+        glEnableClientState(array);
+    } else {
+        glDisableClientState(array);
+    }
+    if (known != nullptr) {
+        *known = on ? kOn : kOff;
+    }
+}
+
+void EngineDrawState::invalidate() {
+    textureKnown_ = false;
+    texture2D_ = vertexArray_ = texCoordArray_ = colorArray_ = kUnknown;
+    blendKnown_ = false;
+    colorKnown_ = false;
+}
+
+void EngineDrawState::pushRoot() {
+    beforeDirectDraw();
+    releaseMatrix();
+    roots_.push_back(world_);
+    world_ = EngineAffineTransform();
+}
+
+void EngineDrawState::popRoot() {
+    beforeDirectDraw();
+    releaseMatrix();
+    if (!roots_.empty()) {
+        world_ = roots_.back();
+        roots_.pop_back();
+    }
+}
+
+void EngineDrawState::appendQuad(GLuint texture, GLenum src, GLenum dst, const float xy[8],
+                                 const float st[8], const GLubyte rgba[4]) {
+    startBatch(texture, src, dst);
+    const EngineAffineTransform& w = world_;
+    Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const float x = xy[i * 2], y = xy[i * 2 + 1];
+        corners[i] = Vertex{w.a * x + w.c * y + w.tx,
+                            w.b * x + w.d * y + w.ty,
+                            st[i * 2],
+                            st[i * 2 + 1],
+                            {rgba[0], rgba[1], rgba[2], rgba[3]}};
+    }
+    // The strip's two triangles.
+    static const int kOrder[6] = {0, 1, 2, 2, 1, 3};
+    for (int i : kOrder) {
+        vertices_.push_back(corners[i]);
+    }
+}
+
+void EngineDrawState::appendTriangles(GLuint texture, GLenum src, GLenum dst, const float* xy,
+                                      const float* st, std::size_t vertexCount, const GLubyte* rgba,
+                                      bool colourPerVertex) {
+    startBatch(texture, src, dst);
+    const EngineAffineTransform& w = world_;
+    vertices_.reserve(vertices_.size() + vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const float x = xy[i * 2], y = xy[i * 2 + 1];
+        const GLubyte* c = colourPerVertex ? rgba + i * 4 : rgba;
+        vertices_.push_back(Vertex{w.a * x + w.c * y + w.tx,
+                                   w.b * x + w.d * y + w.ty,
+                                   st[i * 2],
+                                   st[i * 2 + 1],
+                                   {c[0], c[1], c[2], c[3]}});
+    }
+}
+
+void EngineDrawState::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    // The vertices are in the outermost visit's space.
+    releaseMatrix();
+    bindTexture(batchTexture_);
+    enableTexture2D(true);
+    clientState(GL_VERTEX_ARRAY, true);
+    clientState(GL_TEXTURE_COORD_ARRAY, true);
+    clientState(GL_COLOR_ARRAY, true);
+    blendFunc(batchSrc_, batchDst_);
+    const Vertex* v = vertices_.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->s);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
+    ++drawCallCount();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    forgetColor();
+    vertices_.clear();
+}
+
+void EngineDrawState::syncMatrix() {
+    if (!batching_ || matrixPushed_ || world_ == EngineAffineTransform()) {
+        return;
+    }
+    float m[16];
+    world_.toGLMatrix(m);
+    glPushMatrix();
+    glMultMatrixf(m);
+    matrixPushed_ = true;
+}
+
+}  // namespace detail
+}  // namespace engine
