@@ -97,10 +97,12 @@ void EngineDirector::setGLDefaultValues() {
 void EngineDirector::setAlphaBlending(bool on) {
     if (on) {
         detail::flushBatch();
+        detail::EngineDrawState::shared().setBlendingEnabled(true);
         glEnable(GL_BLEND);
         detail::applyBlend(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         detail::flushBatch();
+        detail::EngineDrawState::shared().setBlendingEnabled(false);
         glDisable(GL_BLEND);
     }
 }

@@ -56,8 +56,9 @@ void EngineDrawState::popRoot() {
 }
 
 void EngineDrawState::appendQuad(GLuint texture, GLenum src, GLenum dst, const float xy[8],
-                                 const float st[8], const GLubyte rgba[4]) {
+                                 const float st[8], const GLubyte rgba[4], bool opaque) {
     startBatch(texture, src, dst);
+    opaque_ = opaque_ && opaque;
     const EngineAffineTransform& w = world_;
     Vertex corners[4];
     for (int i = 0; i < 4; ++i) {
@@ -69,6 +70,7 @@ void EngineDrawState::appendQuad(GLuint texture, GLenum src, GLenum dst, const f
                             {rgba[0], rgba[1], rgba[2], rgba[3]}};
     }
     // The strip's two triangles.
+    noteColour(rgba);
     static const int kOrder[6] = {0, 1, 2, 2, 1, 3};
     for (int i : kOrder) {
         vertices_.push_back(corners[i]);
@@ -79,11 +81,13 @@ void EngineDrawState::appendTriangles(GLuint texture, GLenum src, GLenum dst, co
                                       const float* st, std::size_t vertexCount, const GLubyte* rgba,
                                       bool colourPerVertex) {
     startBatch(texture, src, dst);
+    opaque_ = false;
     const EngineAffineTransform& w = world_;
     vertices_.reserve(vertices_.size() + vertexCount);
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const float x = xy[i * 2], y = xy[i * 2 + 1];
         const GLubyte* c = colourPerVertex ? rgba + i * 4 : rgba;
+        noteColour(c);
         vertices_.push_back(Vertex{w.a * x + w.c * y + w.tx,
                                    w.b * x + w.d * y + w.ty,
                                    st[i * 2],
@@ -102,16 +106,40 @@ void EngineDrawState::flush() {
     enableTexture2D(true);
     clientState(GL_VERTEX_ARRAY, true);
     clientState(GL_TEXTURE_COORD_ARRAY, true);
-    clientState(GL_COLOR_ARRAY, true);
-    blendFunc(batchSrc_, batchDst_);
+    // Opaque pictures drawn over the frame replace what is there: the same pixels without
+    // blending, which spares the rasteriser reading the frame.
+    const bool over = batchDst_ == GL_ONE_MINUS_SRC_ALPHA &&
+                      (batchSrc_ == GL_SRC_ALPHA || batchSrc_ == GL_ONE);
+    const bool replaces = opaque_ && over && blendingEnabled_;
+    if (!replaces) {
+        blendFunc(batchSrc_, batchDst_);
+    }
     const Vertex* v = vertices_.data();
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->s);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
+    // One colour for all (the common case) is the current colour, as the unbatched draw has it:
+    // the rasteriser then has no colour to interpolate.
+    if (oneColour_) {
+        clientState(GL_COLOR_ARRAY, false);
+        color4ub(v->rgba[0], v->rgba[1], v->rgba[2], v->rgba[3]);
+    } else {
+        clientState(GL_COLOR_ARRAY, true);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
+    }
     ++drawCallCount();
+    if (replaces) {
+        glDisable(GL_BLEND);
+    }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    forgetColor();
+    if (replaces) {
+        glEnable(GL_BLEND);
+    }
+    if (!oneColour_) {
+        forgetColor();
+    }
     vertices_.clear();
+    oneColour_ = true;
+    opaque_ = true;
 }
 
 void EngineDrawState::syncMatrix() {

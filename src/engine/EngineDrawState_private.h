@@ -72,6 +72,8 @@ class EngineDrawState {
         }
     }
     bool colorArrayEnabled() const { return colorArray_ == kOn; }
+    /// Whether the director blends (GL_BLEND), kept by the director.
+    void setBlendingEnabled(bool on) { blendingEnabled_ = on; }
     /// Forgets everything: the next request of each state reaches GL.
     void invalidate();
     /// Calls the cache kept from GL since the program started (for tests and profiling).
@@ -105,9 +107,9 @@ class EngineDrawState {
     void popRoot();
 
     /// A quad in node space (bottom-left, bottom-right, top-left, top-right, as a strip) with
-    /// one colour.
+    /// one colour; opaque when the texture and the colour are.
     void appendQuad(GLuint texture, GLenum src, GLenum dst, const float xy[8], const float st[8],
-                    const GLubyte rgba[4]);
+                    const GLubyte rgba[4], bool opaque);
     /// Triangles in node space; colours per vertex (4 bytes each) or one for all.
     void appendTriangles(GLuint texture, GLenum src, GLenum dst, const float* xy, const float* st,
                          std::size_t vertexCount, const GLubyte* rgba, bool colourPerVertex);
@@ -149,6 +151,13 @@ class EngineDrawState {
         }
         known = on ? kOn : kOff;
     }
+    void noteColour(const GLubyte rgba[4]) {
+        if (oneColour_ && !vertices_.empty()) {
+            const GLubyte* first = vertices_.front().rgba;
+            oneColour_ = first[0] == rgba[0] && first[1] == rgba[1] && first[2] == rgba[2] &&
+                         first[3] == rgba[3];
+        }
+    }
     void startBatch(GLuint texture, GLenum src, GLenum dst) {
         if (!vertices_.empty() &&
             (texture != batchTexture_ || src != batchSrc_ || dst != batchDst_)) {
@@ -169,6 +178,7 @@ class EngineDrawState {
     bool blendKnown_ = false;
     std::uint32_t color_ = 0;
     bool colorKnown_ = false;
+    bool blendingEnabled_ = true;
     unsigned long long dropped_ = 0;
 
     bool requested_ = false;
@@ -178,6 +188,8 @@ class EngineDrawState {
     std::vector<EngineAffineTransform> roots_;
     bool matrixPushed_ = false;
     std::vector<Vertex> vertices_;
+    bool oneColour_ = true;  // every pending vertex has the first one's colour
+    bool opaque_ = true;     // every pending quad is opaque
     GLuint batchTexture_ = 0;
     GLenum batchSrc_ = 0, batchDst_ = 0;
 };

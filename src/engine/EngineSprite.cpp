@@ -243,7 +243,8 @@ void EngineSprite::draw() {
     if (detail::batching()) {
         const GLubyte rgba[4] = {r, g, b, opacity_};
         detail::EngineDrawState::shared().appendQuad(texture_->getName(), blendFunc_.src,
-                                                     blendFunc_.dst, vertices_, texCoords_, rgba);
+                                                     blendFunc_.dst, vertices_, texCoords_, rgba,
+                                                     opacity_ == 255 && texture_->isOpaque());
         return;
     }
     detail::useTexturedQuad(texture_->getName());

@@ -34,6 +34,37 @@ void deleteTexture(GLuint name) {
     detail::EngineDrawState::shared().textureDeleted(name);
 }
 
+bool allOpaque(const void* data, int pixelFormat, unsigned int pixelsWide,
+               unsigned int pixelsHigh) {
+    if (data == nullptr) {
+        return false;
+    }
+    const std::size_t texels = static_cast<std::size_t>(pixelsWide) * pixelsHigh;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    switch (pixelFormat) {
+        case EngineTexture::kPixelFormatRGB888:
+        case EngineTexture::kPixelFormatRGB565:
+        case EngineTexture::kPixelFormatI8:
+            return true;
+        case EngineTexture::kPixelFormatRGBA8888:
+            for (std::size_t i = 0; i < texels; ++i) {
+                if (bytes[i * 4 + 3] != 255) {
+                    return false;
+                }
+            }
+            return true;
+        case EngineTexture::kPixelFormatAI88:
+            for (std::size_t i = 0; i < texels; ++i) {
+                if (bytes[i * 2 + 1] != 255) {
+                    return false;
+                }
+            }
+            return true;
+        default:
+            return false;  // not worth unpacking: taken as translucent
+    }
+}
+
 bool glFormatFor(int pixelFormat, GLenum& format, GLenum& type) {
     switch (pixelFormat) {
         case EngineTexture::kPixelFormatRGBA8888:
@@ -181,6 +212,7 @@ bool EngineTexture::replacePixels(const void* data) {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide_),
                  static_cast<GLsizei>(pixelsHigh_), 0, format, type, data);
     bindForChange(0);
+    opaque_ = allOpaque(data, pixelFormat_, pixelsWide_, pixelsHigh_);
     return true;
 }
 
@@ -232,6 +264,7 @@ bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixel
     pixelsHigh_ = pixelsHigh;
     pixelFormat_ = pixelFormat;
     contentSizeInPixels_ = contentSizeInPixels;
+    opaque_ = allOpaque(data, pixelFormat, pixelsWide, pixelsHigh);
     maxS_ = contentSizeInPixels.width / static_cast<float>(pixelsWide);
     maxT_ = contentSizeInPixels.height / static_cast<float>(pixelsHigh);
     return true;
