@@ -108,8 +108,8 @@ void EngineDrawState::flush() {
     clientState(GL_TEXTURE_COORD_ARRAY, true);
     // Opaque pictures drawn over the frame replace what is there: the same pixels without
     // blending, which spares the rasteriser reading the frame.
-    const bool over = batchDst_ == GL_ONE_MINUS_SRC_ALPHA &&
-                      (batchSrc_ == GL_SRC_ALPHA || batchSrc_ == GL_ONE);
+    const bool over =
+        batchDst_ == GL_ONE_MINUS_SRC_ALPHA && (batchSrc_ == GL_SRC_ALPHA || batchSrc_ == GL_ONE);
     const bool replaces = opaque_ && over && blendingEnabled_;
     if (!replaces) {
         blendFunc(batchSrc_, batchDst_);

@@ -40,6 +40,7 @@ void EngineParticleSystemPoint::drawParticles(float alpha) {
         return;
     }
     EngineTexture* texture = getTexture();
+    detail::applyBlend(blendSource(), blendDestination());
     const bool sprites = texture != nullptr && texture->getName() != 0 &&
                          EngineGLInfo::hasExtension("GL_OES_point_sprite");
     if (sprites) {

@@ -45,6 +45,15 @@ void EngineParticleSystemQuad::drawParticles(float alpha) {
     if (vertices_.empty()) {
         return;
     }
+    if (textured && detail::batching()) {
+        static_assert(sizeof(EngineColor4B) == 4, "colours are vertex bytes");
+        detail::EngineDrawState::shared().appendTriangles(
+            texture->getName(), blendSource(), blendDestination(), vertices_.data(),
+            texCoords_.data(), vertices_.size() / 2,
+            reinterpret_cast<const GLubyte*>(colors_.data()), true);
+        return;
+    }
+    detail::applyBlend(blendSource(), blendDestination());
     if (textured) {
         detail::useTexturedQuad(texture->getName());
         glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());

@@ -153,6 +153,13 @@ void EngineTMXLayer::draw() {
         const bool premultiplied = batch.texture->hasPremultipliedAlpha();
         const GLubyte rgb = premultiplied ? opacity : 255;
         const GLenum src = premultiplied ? GL_ONE : GL_SRC_ALPHA;
+        if (detail::batching()) {
+            const GLubyte rgba[4] = {rgb, rgb, rgb, opacity};
+            detail::EngineDrawState::shared().appendTriangles(
+                batch.texture->getName(), src, GL_ONE_MINUS_SRC_ALPHA, batch.vertices.data(),
+                batch.texCoords.data(), batch.vertices.size() / 2, rgba, false);
+            continue;
+        }
         detail::useTexturedQuad(batch.texture->getName());
         detail::applyBlend(src, GL_ONE_MINUS_SRC_ALPHA);
         detail::color4ub(rgb, rgb, rgb, opacity);

@@ -310,6 +310,53 @@ TEST_F(RenderBatchingTest, NodesThatDoNotBatchFlushAndDrawInPlace) {
     batchedCallsWithin2Levels("mixed nodes");
 }
 
+TEST_F(RenderBatchingTest, GlyphsTilesAndParticlesJoinTheRunOfTheirTexture) {
+    // Three labels of one font page: one call.
+    for (int i = 0; i < 3; ++i) {
+        EngineLabelBMFont* label = EngineLabelBMFont::create("ABC", dataPath("fnt_test.fnt"));
+        ASSERT_NE(label, nullptr);
+        label->setPosition(60, static_cast<float>(40 + i * 30));
+        label->setRotation(static_cast<float>(i * 20));
+        label->setScale(1.5f);
+        label->setColor(EngineColor3B{255, static_cast<uint8_t>(i * 100), 0});
+        add(label);
+    }
+    EXPECT_EQ(batchedCallsWithin2Levels("labels"), 1u);
+
+    // Two maps of one tileset: one call.
+    scene()->removeAllChildrenWithCleanup(true);
+    for (int i = 0; i < 2; ++i) {
+        EngineTMXTiledMap* map = EngineTMXTiledMap::create(dataPath("tmx_ortho_csv.tmx"));
+        ASSERT_NE(map, nullptr);
+        map->setPosition(static_cast<float>(30 + i * 60), 100);
+        map->setRotation(static_cast<float>(i * 30));
+        map->setScale(2);
+        add(map);
+    }
+    EXPECT_EQ(batchedCallsWithin2Levels("maps"), 1u);
+
+    // Particles between sprites of their own texture and blend function: one call.
+    scene()->removeAllChildrenWithCleanup(true);
+    EngineParticleConfig config;
+    config.totalParticles = 1;
+    config.emissionRate = 100;
+    config.life = 100;
+    config.startSize = 20;
+    config.startColor = config.endColor = EngineColor4F{0.2f, 0.8f, 1, 1};
+    config.texturePath = dataPath("particle_dot.png");
+    EngineParticleSystemQuad* particles = EngineParticleSystemQuad::create(config);
+    ASSERT_NE(particles, nullptr);
+    EngineTexture* dot = particles->getTexture();
+    ASSERT_NE(dot, nullptr);
+    sprite(dot, 100, 200)->setScale(3);
+    particles->setPosition(120, 210);
+    particles->setRotation(40);
+    add(particles);
+    sprite(dot, 140, 220)->setScale(2);
+    EngineScheduler::sharedScheduler()->tick(0.1f);  // the particle is born
+    EXPECT_EQ(batchedCallsWithin2Levels("particles"), 1u);
+}
+
 TEST_F(RenderBatchingTest, AScissoredSubtreeFlushesAtBothEnds) {
     EngineTexture* texture = gradientTexture(32, 90);
     sprite(texture, 100, 100);
