@@ -55,9 +55,16 @@ void EngineDrawState::popRoot() {
     }
 }
 
+void EngineDrawState::makeRoom(std::size_t vertexCount) {
+    if (vertices_.size() + vertexCount > kMaxVertices) {
+        flush();
+    }
+}
+
 void EngineDrawState::appendQuad(GLuint texture, GLenum src, GLenum dst, const float xy[8],
                                  const float st[8], const GLubyte rgba[4], bool opaque) {
     startBatch(texture, src, dst);
+    makeRoom(4);
     opaque_ = opaque_ && opaque;
     const EngineAffineTransform& w = world_;
     Vertex corners[4];
@@ -69,11 +76,13 @@ void EngineDrawState::appendQuad(GLuint texture, GLenum src, GLenum dst, const f
                             st[i * 2 + 1],
                             {rgba[0], rgba[1], rgba[2], rgba[3]}};
     }
-    // The strip's two triangles.
     noteColour(rgba);
-    static const int kOrder[6] = {0, 1, 2, 2, 1, 3};
-    for (int i : kOrder) {
-        vertices_.push_back(corners[i]);
+    const auto first = static_cast<GLushort>(vertices_.size());
+    vertices_.insert(vertices_.end(), corners, corners + 4);
+    // The strip's two triangles.
+    static const GLushort kOrder[6] = {0, 1, 2, 2, 1, 3};
+    for (GLushort i : kOrder) {
+        indices_.push_back(static_cast<GLushort>(first + i));
     }
 }
 
@@ -81,10 +90,14 @@ void EngineDrawState::appendTriangles(GLuint texture, GLenum src, GLenum dst, co
                                       const float* st, std::size_t vertexCount, const GLubyte* rgba,
                                       bool colourPerVertex) {
     startBatch(texture, src, dst);
-    opaque_ = false;
     const EngineAffineTransform& w = world_;
-    vertices_.reserve(vertices_.size() + vertexCount);
     for (std::size_t i = 0; i < vertexCount; ++i) {
+        // Whole triangles to a draw, within the reach of 16-bit indices.
+        if (i % 3 == 0) {
+            makeRoom(3);
+            opaque_ = false;
+        }
+        indices_.push_back(static_cast<GLushort>(vertices_.size()));
         const float x = xy[i * 2], y = xy[i * 2 + 1];
         const GLubyte* c = colourPerVertex ? rgba + i * 4 : rgba;
         noteColour(c);
@@ -130,7 +143,8 @@ void EngineDrawState::flush() {
     if (replaces) {
         glDisable(GL_BLEND);
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT,
+                   indices_.data());
     if (replaces) {
         glEnable(GL_BLEND);
     }
@@ -138,6 +152,7 @@ void EngineDrawState::flush() {
         forgetColor();
     }
     vertices_.clear();
+    indices_.clear();
     oneColour_ = true;
     opaque_ = true;
 }

@@ -187,7 +187,12 @@ class EngineDrawState {
     EngineAffineTransform world_;
     std::vector<EngineAffineTransform> roots_;
     bool matrixPushed_ = false;
+    // Quads share their corners through 16-bit indices: a batch holds at most this many.
+    static constexpr std::size_t kMaxVertices = 65536;
+    void makeRoom(std::size_t vertexCount);
+
     std::vector<Vertex> vertices_;
+    std::vector<GLushort> indices_;
     bool oneColour_ = true;  // every pending vertex has the first one's colour
     bool opaque_ = true;     // every pending quad is opaque
     GLuint batchTexture_ = 0;

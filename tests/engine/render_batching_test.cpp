@@ -203,6 +203,15 @@ TEST_F(RenderBatchingTest, TransformedAndNestedSpritesOfOneTextureAreOneCall) {
     EXPECT_EQ(director()->getDrawCallsLastFrame(), static_cast<unsigned int>(count));
 }
 
+TEST_F(RenderBatchingTest, ARunBeyondSixteenBitIndicesIsSplit) {
+    // 4 corners a sprite: 16,384 sprites fill one draw, the next one starts another.
+    EngineTexture* texture = zrtest::solidTexture(4, 4, rgba(200, 100, 50));
+    for (int i = 0; i < 16384 + 10; ++i) {
+        sprite(texture, static_cast<float>(2 + i % 316), static_cast<float>(2 + (i / 316) * 4));
+    }
+    EXPECT_EQ(batchedCallsWithin2Levels("long run"), 2u);
+}
+
 TEST_F(RenderBatchingTest, SpritesUnderThePerspectiveProjectionStayClose) {
     director()->setProjection(EngineDirector::kProjection3D);
     EngineTexture* texture = gradientTexture(32, 40);
