@@ -34,7 +34,7 @@ void EngineDrawState::clientState(GLenum array, bool on) {
 
 void EngineDrawState::invalidate() {
     textureKnown_ = false;
-    texture2D_ = vertexArray_ = texCoordArray_ = colorArray_ = kUnknown;
+    texture2D_ = texReplace_ = vertexArray_ = texCoordArray_ = colorArray_ = kUnknown;
     blendKnown_ = false;
     colorKnown_ = false;
 }
@@ -135,7 +135,11 @@ void EngineDrawState::flush() {
     if (oneColour_) {
         clientState(GL_COLOR_ARRAY, false);
         color4ub(v->rgba[0], v->rgba[1], v->rgba[2], v->rgba[3]);
+        // Times opaque white is the texel itself: one multiplication less for every pixel.
+        textureReplaces(v->rgba[0] == 255 && v->rgba[1] == 255 && v->rgba[2] == 255 &&
+                        v->rgba[3] == 255);
     } else {
+        textureReplaces(false);
         clientState(GL_COLOR_ARRAY, true);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), v->rgba);
     }

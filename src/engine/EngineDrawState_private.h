@@ -40,6 +40,17 @@ class EngineDrawState {
         textureKnown_ = true;
     }
     void enableTexture2D(bool on) { setCap(texture2D_, GL_TEXTURE_2D, on); }
+    /// The texture environment: MODULATE (texel x colour, what every draw but a white batch
+    /// uses) or REPLACE (the texel).
+    void textureReplaces(bool replace) {
+        const Known wanted = replace ? kOn : kOff;
+        if (texReplace_ == wanted) {
+            ++dropped_;
+            return;
+        }
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+        texReplace_ = wanted;
+    }
     void clientState(GLenum array, bool on);
     void blendFunc(GLenum src, GLenum dst) {
         if (blendKnown_ && blendSrc_ == src && blendDst_ == dst) {
@@ -171,6 +182,7 @@ class EngineDrawState {
     GLuint texture_ = 0;
     bool textureKnown_ = false;
     Known texture2D_ = kUnknown;
+    Known texReplace_ = kUnknown;
     Known vertexArray_ = kUnknown;
     Known texCoordArray_ = kUnknown;
     Known colorArray_ = kUnknown;
@@ -222,6 +234,7 @@ inline void useTexturedQuad(GLuint texture) {
     state.beforeDirectDraw();
     state.bindTexture(texture);
     state.enableTexture2D(true);
+    state.textureReplaces(false);
     state.clientState(GL_VERTEX_ARRAY, true);
     state.clientState(GL_TEXTURE_COORD_ARRAY, true);
     state.clientState(GL_COLOR_ARRAY, false);
