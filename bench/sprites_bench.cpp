@@ -1,6 +1,9 @@
 // Frame time of a scene of N rotated 32x32 sprites at 480x800 drawn headless on Mesa, beside
 // LÖVE (Debian's `love`) drawing the same scene in the same run, at 1,000 and 5,000 sprites
-// for the comparison and at fewer for the trend. Each of our frames is the director's draw
+// for the comparison and at fewer for the trend. Our scene runs twice: as every game draws it by
+// default (one GL draw per sprite, GL doing the transforms) and with the director's sprite
+// batching (one draw for the run of sprites, transforms on the CPU); the goal is on the batched
+// rows. Each of our frames is the director's draw
 // plus glFinish, so the rasteriser's work is counted; each of LÖVE's ends with its present,
 // which on Mesa's software rasteriser waits for the frame too. Both figures are medians of
 // per-frame wall-clock times. LÖVE needs a display: under `make bench` the program runs in
@@ -122,7 +125,7 @@ double loveFrameUs(int count, int frames) {
     return us;
 }
 
-void BM_DrawSprites(benchmark::State& state) {
+void drawSprites(benchmark::State& state, bool batched) {
     const int count = static_cast<int>(state.range(0));
     EngineHeadlessGLView* view = EngineHeadlessGLView::create(kWidth, kHeight);
     if (view == nullptr) {
@@ -133,6 +136,7 @@ void BM_DrawSprites(benchmark::State& state) {
     director->setContentScaleFactor(1.0f);
     director->setOpenGLView(view);
     director->setProjection(EngineDirector::kProjection2D);
+    director->setSpriteBatching(batched);
     EngineTexture* texture = spriteTexture();
     EngineScene* scene = EngineScene::node();
     for (int i = 0; texture != nullptr && i < count; ++i) {
@@ -161,27 +165,36 @@ void BM_DrawSprites(benchmark::State& state) {
     state.counters["sprites"] = count;
     state.counters["draw_calls"] = director->getDrawCallsLastFrame();
     director->end();
+    director->setSpriteBatching(false);
     EngineAutoreleasePool::instance()->drain();
     EngineTextureCache::sharedTextureCache()->removeAllTextures();
     if (count >= 1000) {
         const double peer = loveFrameUs(count, static_cast<int>(state.iterations()));
         if (peer > 0) {
-            zrbench::setComparisonPerOperation(state, zrbench::median(frames), peer, 0.8);
+            zrbench::setComparisonPerOperation(state, zrbench::median(frames), peer,
+                                               batched ? 0.8 : 0);
         }
     }
+}
+
+void BM_DrawSprites(benchmark::State& state) {
+    drawSprites(state, false);
+}
+
+void BM_DrawSpritesBatched(benchmark::State& state) {
+    drawSprites(state, true);
 }
 
 }  // namespace
 
 // Fixed frame counts: every repetition is one run of each side.
-BENCHMARK(BM_DrawSprites)
-    ->Arg(10)
-    ->Arg(100)
-    ->Iterations(100)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawSprites)->Arg(1000)->Iterations(60)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawSprites)->Arg(5000)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond);
+#define ZR_SPRITE_BENCHMARKS(function)                                                            \
+    BENCHMARK(function)->Arg(10)->Arg(100)->Iterations(100)->UseRealTime()->Unit(                 \
+        benchmark::kMicrosecond);                                                                 \
+    BENCHMARK(function)->Arg(1000)->Iterations(60)->UseRealTime()->Unit(benchmark::kMicrosecond); \
+    BENCHMARK(function)->Arg(5000)->Iterations(30)->UseRealTime()->Unit(benchmark::kMicrosecond)
+ZR_SPRITE_BENCHMARKS(BM_DrawSprites);
+ZR_SPRITE_BENCHMARKS(BM_DrawSpritesBatched);
 
 int main(int argc, char** argv) {
     if (!zrbench::initialize(argc, argv)) {

@@ -554,6 +554,9 @@ int Player::run() {
     if (options_.stats) {
         director->setDisplayStats(true);
     }
+    if (options_.batch) {
+        director->setSpriteBatching(true);
+    }
     director->setCountNodes(statsFile_.isOpen());
     const double interval = director->getAnimationInterval();
     const bool fixed = options_.fixedDt >= 0 || options_.headless;

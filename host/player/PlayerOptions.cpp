@@ -87,6 +87,8 @@ const char* PlayerOptions::usage() {
            "  --frames N        stop after N frames\n"
            "  --fixed-dt S      advance every frame by S seconds (default headless: 1/30)\n"
            "  --screenshot F    write the last frame to the PNG file F\n"
+           "  --batch           draw runs of sprites that share a texture as one GL call\n"
+           "                    (sprite batching; edges may differ by a colour level)\n"
            "\n"
            "Input:\n"
            "  --record F        write every touch and accelerometer reading, with its frame\n"
@@ -188,6 +190,8 @@ bool PlayerOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             replay = v;
+        } else if (arg == "--batch") {
+            batch = true;
         } else if (arg == "--stats") {
             stats = true;
         } else if (arg == "--stats-file") {

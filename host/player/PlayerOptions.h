@@ -27,6 +27,7 @@ struct PlayerOptions {
 
     // Frame statistics, dialogs.
     bool stats = false;      // draw them in the corner
+    bool batch = false;      // the director's sprite batching
     std::string statsFile;   // one line per frame
     int dialogAnswer = 0;    // press this button (1 = first) of every dialog; 0: leave them
     std::string dialogText;  // the text an answered input box is closed with

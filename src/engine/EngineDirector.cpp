@@ -85,6 +85,9 @@ void EngineDirector::setGLDefaultValues() {
     if (view_ == nullptr || !view_->isOpenGLReady()) {
         return;
     }
+    // Whatever happened to the context before (a reload, a host's own drawing), nothing of the
+    // engine's cached state is trusted.
+    detail::EngineDrawState::shared().invalidate();
     setAlphaBlending(true);
     setDepthTest(false);
     setProjection(projection_);
@@ -93,19 +96,25 @@ void EngineDirector::setGLDefaultValues() {
 
 void EngineDirector::setAlphaBlending(bool on) {
     if (on) {
+        detail::flushBatch();
+        detail::EngineDrawState::shared().setBlendingEnabled(true);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        detail::applyBlend(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
+        detail::flushBatch();
+        detail::EngineDrawState::shared().setBlendingEnabled(false);
         glDisable(GL_BLEND);
     }
 }
 
 void EngineDirector::setDepthTest(bool on) {
     if (on) {
+        detail::flushBatch();
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
+        detail::flushBatch();
         glDisable(GL_DEPTH_TEST);
     }
 }
@@ -121,6 +130,7 @@ void EngineDirector::applyProjection() {
     }
     EngineSize size = getWinSize();
     view_->setViewPortInPoints(0, 0, size.width, size.height);
+    detail::EngineDrawState::shared().releaseMatrix();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (projection_ == kProjection2D) {
@@ -195,6 +205,9 @@ void EngineDirector::drawScene(float dt) {
         return;
     }
     view_->makeCurrent();
+    detail::EngineDrawState& state = detail::EngineDrawState::shared();
+    // The host or another context may have changed the GL state since the last frame.
+    state.invalidate();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     detail::drawCallCount() = 0;
     glPushMatrix();
@@ -204,11 +217,18 @@ void EngineDirector::drawScene(float dt) {
     if (notificationNode_ != nullptr) {
         notificationNode_->visit();
     }
+    state.flush();
     glPopMatrix();
     drawCallsLastFrame_ = detail::drawCallCount();
     ++totalFrames_;
     finishFrameStats(frameStart, updateEnd);
+    state.flush();  // the statistics overlay
     view_->swapBuffers();
+}
+
+void EngineDirector::setSpriteBatching(bool on) {
+    spriteBatching_ = on;
+    detail::EngineDrawState::shared().requestBatching(on);
 }
 
 // --- frame statistics and the overlay

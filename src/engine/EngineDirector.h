@@ -69,6 +69,13 @@ class EngineDirector {
     unsigned int getTotalFrames() const { return totalFrames_; }
     /// GL draw calls the engine made for the last frame drawn.
     unsigned int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    /// Sprites (and glyphs, tiles and particle quads) that follow each other in the draw order
+    /// and share texture and blend function are drawn as one call, their vertices transformed
+    /// on the CPU. The order stays; pixels may differ from the unbatched draw by rounding (a
+    /// level or two of a colour channel at edges). Off by default; a change takes effect at the
+    /// next visit of a whole scene.
+    void setSpriteBatching(bool on);
+    bool isSpriteBatching() const { return spriteBatching_; }
     /// The next frame gets a delta of 0 (after a pause, a long load).
     void setNextDeltaTimeZero(bool zero) { nextDeltaTimeZero_ = zero; }
 
@@ -127,6 +134,7 @@ class EngineDirector {
     float deltaTime_ = 0;
     unsigned int totalFrames_ = 0;
     unsigned int drawCallsLastFrame_ = 0;
+    bool spriteBatching_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     std::vector<std::function<void()>> purgeHandlers_;
 

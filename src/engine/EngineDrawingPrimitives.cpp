@@ -36,6 +36,7 @@ void prepare() {
     const State& s = state();
     detail::useUntexturedDraw();
     glColor4f(s.r * s.a, s.g * s.a, s.b * s.a, s.a);
+    detail::EngineDrawState::shared().forgetColor();
 }
 
 void drawArrays(GLenum mode, const EnginePoint* vertices, unsigned int count) {
@@ -68,6 +69,7 @@ void EngineDrawingPrimitives::setPointSize(float size) {
 }
 
 void EngineDrawingPrimitives::drawPoint(const EnginePoint& point) {
+    detail::flushBatch();
     glPointSize(state().pointSize * pixelsPerPoint());
     drawArrays(GL_POINTS, &point, 1);
 }
@@ -95,6 +97,7 @@ void EngineDrawingPrimitives::drawPoly(const EnginePoint* vertices, unsigned int
     if (vertices == nullptr || count < 2) {
         return;
     }
+    detail::flushBatch();
     glLineWidth(state().lineWidth * pixelsPerPoint());
     drawArrays(closed ? GL_LINE_LOOP : GL_LINE_STRIP, vertices, count);
 }

@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include "engine/EngineDrawState_private.h"
 #include "engine/EngineGLExt_private.h"
 
 namespace engine {
@@ -114,6 +115,7 @@ bool EngineGLInfo::supportsFramebufferObject() {
 void EngineGLInfo::contextChanged() {
     cache() = Cache();
     ++generation();
+    detail::EngineDrawState::shared().invalidate();
 }
 
 unsigned int EngineGLInfo::getContextGeneration() {
@@ -156,6 +158,7 @@ GLuint currentFramebuffer() {
 }
 
 void readPixels(GLuint target, int x, int y, int width, int height, uint8_t* out) {
+    detail::flushBatch();
     GLuint bound = currentFramebuffer();
     if (bound != target) {
         framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, target);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineDrawState_private.h"
 namespace engine {
 
 void EngineGLView::setFrameSize(float width, float height) {
@@ -45,6 +46,7 @@ void EngineGLView::setViewPortInPoints(float x, float y, float w, float h) {
     const long bottom = std::lround(y * scaleY_ + viewPortRect_.origin.y);
     const long right = std::lround((x + w) * scaleX_ + viewPortRect_.origin.x);
     const long top = std::lround((y + h) * scaleY_ + viewPortRect_.origin.y);
+    detail::flushBatch();
     glViewport(static_cast<GLint>(left), static_cast<GLint>(bottom),
                static_cast<GLsizei>(std::max(0L, right - left)),
                static_cast<GLsizei>(std::max(0L, top - bottom)));
@@ -52,6 +54,7 @@ void EngineGLView::setViewPortInPoints(float x, float y, float w, float h) {
 
 void EngineGLView::setScissorInPoints(float x, float y, float w, float h) {
     scissorRect_ = EngineRect(x, y, w, h);
+    detail::flushBatch();
     glScissor(static_cast<GLint>(x * scaleX_ + viewPortRect_.origin.x),
               static_cast<GLint>(y * scaleY_ + viewPortRect_.origin.y),
               static_cast<GLsizei>(std::max(0.0f, w * scaleX_)),
@@ -68,6 +71,7 @@ bool EngineGLView::isScissorEnabled() const {
 }
 
 void EngineGLView::setScissorEnabled(bool enabled) {
+    detail::flushBatch();
     if (enabled) {
         glEnable(GL_SCISSOR_TEST);
     } else {

@@ -61,15 +61,14 @@ void EngineLayerColor::draw() {
     detail::applyBlend(blendFunc_.src, blendFunc_.dst);
     GLubyte o = displayedOpacity_;
     if (blendFunc_.src == GL_ONE) {
-        glColor4ub(static_cast<GLubyte>(color_.r * o / 255),
-                   static_cast<GLubyte>(color_.g * o / 255),
-                   static_cast<GLubyte>(color_.b * o / 255), o);
+        detail::color4ub(static_cast<GLubyte>(color_.r * o / 255),
+                         static_cast<GLubyte>(color_.g * o / 255),
+                         static_cast<GLubyte>(color_.b * o / 255), o);
     } else {
-        glColor4ub(color_.r, color_.g, color_.b, o);
+        detail::color4ub(color_.r, color_.g, color_.b, o);
     }
     glVertexPointer(2, GL_FLOAT, 0, vertices_);
     detail::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    detail::restoreBlend(blendFunc_.src, blendFunc_.dst);
 }
 
 }  // namespace engine

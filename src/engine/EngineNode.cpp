@@ -7,6 +7,7 @@
 #include "engine/EngineAction.h"
 #include "engine/EngineActionManager.h"
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawState_private.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineScheduler.h"
 
@@ -347,6 +348,17 @@ void EngineNode::visit() {
         return;
     }
     updateEffectiveAlpha();
+    detail::EngineDrawState& state = detail::EngineDrawState::shared();
+    state.enterVisit();
+    if (state.isBatching()) {
+        visitBatched(state);
+    } else {
+        visitWithGLMatrix();
+    }
+    state.leaveVisit();
+}
+
+void EngineNode::visitWithGLMatrix() {
     glPushMatrix();
     transform();
     const auto& items = children_->data();
@@ -360,6 +372,24 @@ void EngineNode::visit() {
         static_cast<EngineNode*>(items[i])->visit();
     }
     glPopMatrix();
+}
+
+// The node's space is kept on the CPU: batched draws transform their vertices with it, and a
+// draw that is not batched gets it as GL's matrix only when it draws.
+void EngineNode::visitBatched(detail::EngineDrawState& state) {
+    const EngineAffineTransform parent = state.world();
+    const EngineAffineTransform own = parent.concat(nodeToParentTransform());
+    state.setWorld(own);
+    const auto& items = children_->data();
+    std::size_t i = 0;
+    for (; i < items.size() && static_cast<EngineNode*>(items[i])->zOrder_ < 0; ++i) {
+        static_cast<EngineNode*>(items[i])->visit();  // puts our space back when done
+    }
+    draw();
+    for (; i < items.size(); ++i) {
+        static_cast<EngineNode*>(items[i])->visit();
+    }
+    state.setWorld(parent);
 }
 
 // --- scheduling

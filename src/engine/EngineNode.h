@@ -11,6 +11,9 @@
 namespace engine {
 
 class EngineAction;
+namespace detail {
+class EngineDrawState;
+}
 
 /// A node of the scene graph.
 ///
@@ -170,6 +173,8 @@ class EngineNode : public EngineObject {
     void updateEffectiveAlpha();
 
   protected:
+    void visitWithGLMatrix();
+    void visitBatched(detail::EngineDrawState& state);
     /// Inserts into the children array after the last child whose z order is not greater.
     void insertChild(EngineNode* child, int zOrder);
     /// Takes the child out of the tree, then tells it: onExit when it runs, then cleanup.

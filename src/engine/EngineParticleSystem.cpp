@@ -114,18 +114,21 @@ EngineColor4B EngineParticleSystem::vertexColor(const EngineColor4F& c, float al
                          static_cast<uint8_t>(a * 255 + 0.5f)};
 }
 
+unsigned int EngineParticleSystem::blendSource() const {
+    return texture_ != nullptr && texture_->hasPremultipliedAlpha() ? GL_ONE : GL_SRC_ALPHA;
+}
+
+unsigned int EngineParticleSystem::blendDestination() const {
+    return config_.blendAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
+}
+
 void EngineParticleSystem::draw() {
     if (!simulation_ || simulation_->getParticleCount() == 0) {
         return;
     }
     float alpha = getEffectiveAlpha();
     alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
-    const bool premultiplied = texture_ != nullptr && texture_->hasPremultipliedAlpha();
-    const GLenum src = premultiplied ? GL_ONE : GL_SRC_ALPHA;
-    const GLenum dst = config_.blendAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA;
-    detail::applyBlend(src, dst);
     drawParticles(alpha);
-    detail::restoreBlend(src, dst);
 }
 
 }  // namespace engine

@@ -67,9 +67,12 @@ class EngineParticleSystem : public EngineNode {
     void draw() override;
 
   protected:
-    /// Draws the live particles in the node's space; the blend function is already set and
+    /// Draws the live particles in the node's space with blendSource() and blendDestination();
     /// `alpha` is the factor for every particle colour.
     virtual void drawParticles(float alpha) = 0;
+    /// The blend function: by the texture's kind, additive when the system is.
+    unsigned int blendSource() const;
+    unsigned int blendDestination() const;
     /// Where the particles' coordinates have their origin, in the node's space.
     EnginePoint particleOrigin() const;
     /// Colour of a particle as vertex bytes: clamped, times alpha, premultiplied when the

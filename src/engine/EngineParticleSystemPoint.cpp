@@ -40,17 +40,18 @@ void EngineParticleSystemPoint::drawParticles(float alpha) {
         return;
     }
     EngineTexture* texture = getTexture();
+    detail::applyBlend(blendSource(), blendDestination());
     const bool sprites = texture != nullptr && texture->getName() != 0 &&
                          EngineGLInfo::hasExtension("GL_OES_point_sprite");
     if (sprites) {
         detail::useTexturedQuad(texture->getName());
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        detail::clientState(GL_TEXTURE_COORD_ARRAY, false);
         glEnable(GL_POINT_SPRITE_OES);
         glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
     } else {
         detail::useUntexturedDraw();
     }
-    glEnableClientState(GL_COLOR_ARRAY);
+    detail::clientState(GL_COLOR_ARRAY, true);
     glVertexPointer(2, GL_FLOAT, 0, positions_.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
     const auto count = static_cast<GLsizei>(sizes_.size());
@@ -67,7 +68,6 @@ void EngineParticleSystemPoint::drawParticles(float alpha) {
         }
         glPointSize(1);
     }
-    glDisableClientState(GL_COLOR_ARRAY);
     if (sprites) {
         glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_FALSE);
         glDisable(GL_POINT_SPRITE_OES);

@@ -45,17 +45,25 @@ void EngineParticleSystemQuad::drawParticles(float alpha) {
     if (vertices_.empty()) {
         return;
     }
+    if (textured && detail::batching()) {
+        static_assert(sizeof(EngineColor4B) == 4, "colours are vertex bytes");
+        detail::EngineDrawState::shared().appendTriangles(
+            texture->getName(), blendSource(), blendDestination(), vertices_.data(),
+            texCoords_.data(), vertices_.size() / 2,
+            reinterpret_cast<const GLubyte*>(colors_.data()), true);
+        return;
+    }
+    detail::applyBlend(blendSource(), blendDestination());
     if (textured) {
         detail::useTexturedQuad(texture->getName());
         glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());
     } else {
         detail::useUntexturedDraw();
     }
-    glEnableClientState(GL_COLOR_ARRAY);
+    detail::clientState(GL_COLOR_ARRAY, true);
     glVertexPointer(2, GL_FLOAT, 0, vertices_.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
     detail::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 2));
-    glDisableClientState(GL_COLOR_ARRAY);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <GLES/glext.h>
 
 #include "engine/EngineDirector.h"
+#include "engine/EngineDrawState_private.h"
 #include "engine/EngineFileUtils.h"
 #include "engine/EngineGLExt_private.h"
 #include "engine/EngineGLInfo.h"
@@ -135,6 +136,8 @@ void EngineRenderTexture::begin() {
     if (!ensureFramebuffer()) {
         return;
     }
+    // What is pending belongs to the old target, and the nodes drawn here start a new space.
+    detail::EngineDrawState::shared().pushRoot();
     oldFramebuffer_ = glext::currentFramebuffer();
     glGetIntegerv(GL_VIEWPORT, oldViewport_);
     glGetIntegerv(GL_MATRIX_MODE, &oldMatrixMode_);
@@ -172,6 +175,7 @@ void EngineRenderTexture::end() {
     if (!drawing_) {
         return;
     }
+    detail::EngineDrawState::shared().popRoot();
     glext::framebuffer().bindFramebuffer(GL_FRAMEBUFFER_OES, oldFramebuffer_);
     glViewport(oldViewport_[0], oldViewport_[1], oldViewport_[2], oldViewport_[3]);
     glMatrixMode(GL_PROJECTION);

@@ -240,13 +240,19 @@ void EngineSprite::draw() {
         g = static_cast<GLubyte>(g * opacity_ / 255);
         b = static_cast<GLubyte>(b * opacity_ / 255);
     }
+    if (detail::batching()) {
+        const GLubyte rgba[4] = {r, g, b, opacity_};
+        detail::EngineDrawState::shared().appendQuad(texture_->getName(), blendFunc_.src,
+                                                     blendFunc_.dst, vertices_, texCoords_, rgba,
+                                                     opacity_ == 255 && texture_->isOpaque());
+        return;
+    }
     detail::useTexturedQuad(texture_->getName());
     detail::applyBlend(blendFunc_.src, blendFunc_.dst);
-    glColor4ub(r, g, b, opacity_);
+    detail::color4ub(r, g, b, opacity_);
     glVertexPointer(2, GL_FLOAT, 0, vertices_);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords_);
     detail::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    detail::restoreBlend(blendFunc_.src, blendFunc_.dst);
 }
 
 }  // namespace engine

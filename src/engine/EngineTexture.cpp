@@ -22,6 +22,49 @@ int& defaultAlphaFormat() {
     return format;
 }
 
+// Binding a texture to change it: whatever the pending batch draws must use the old contents.
+void bindForChange(GLuint name) {
+    detail::flushBatch();
+    detail::EngineDrawState::shared().bindTexture(name);
+}
+
+void deleteTexture(GLuint name) {
+    detail::flushBatch();
+    glDeleteTextures(1, &name);
+    detail::EngineDrawState::shared().textureDeleted(name);
+}
+
+bool allOpaque(const void* data, int pixelFormat, unsigned int pixelsWide,
+               unsigned int pixelsHigh) {
+    if (data == nullptr) {
+        return false;
+    }
+    const std::size_t texels = static_cast<std::size_t>(pixelsWide) * pixelsHigh;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    switch (pixelFormat) {
+        case EngineTexture::kPixelFormatRGB888:
+        case EngineTexture::kPixelFormatRGB565:
+        case EngineTexture::kPixelFormatI8:
+            return true;
+        case EngineTexture::kPixelFormatRGBA8888:
+            for (std::size_t i = 0; i < texels; ++i) {
+                if (bytes[i * 4 + 3] != 255) {
+                    return false;
+                }
+            }
+            return true;
+        case EngineTexture::kPixelFormatAI88:
+            for (std::size_t i = 0; i < texels; ++i) {
+                if (bytes[i * 2 + 1] != 255) {
+                    return false;
+                }
+            }
+            return true;
+        default:
+            return false;  // not worth unpacking: taken as translucent
+    }
+}
+
 bool glFormatFor(int pixelFormat, GLenum& format, GLenum& type) {
     switch (pixelFormat) {
         case EngineTexture::kPixelFormatRGBA8888:
@@ -164,11 +207,12 @@ bool EngineTexture::replacePixels(const void* data) {
         !glFormatFor(pixelFormat_, format, type)) {
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, name_);
+    bindForChange(name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide_),
                  static_cast<GLsizei>(pixelsHigh_), 0, format, type, data);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindForChange(0);
+    opaque_ = allOpaque(data, pixelFormat_, pixelsWide_, pixelsHigh_);
     return true;
 }
 
@@ -198,19 +242,19 @@ bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixel
     }
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    bindForChange(name);
     name_ = name;
     applyTexParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide),
                  static_cast<GLsizei>(pixelsHigh), 0, format, type, data);
     GLenum error = glGetError();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindForChange(0);
     if (name == 0 || error != GL_NO_ERROR) {
         engineLog("EngineTexture: %ux%u format %d: the GL refused the texture (error 0x%x)",
                   pixelsWide, pixelsHigh, pixelFormat, error);
         if (name != 0) {
-            glDeleteTextures(1, &name);
+            deleteTexture(name);
         }
         name_ = 0;
         return false;
@@ -220,6 +264,7 @@ bool EngineTexture::upload(const void* data, int pixelFormat, unsigned int pixel
     pixelsHigh_ = pixelsHigh;
     pixelFormat_ = pixelFormat;
     contentSizeInPixels_ = contentSizeInPixels;
+    opaque_ = allOpaque(data, pixelFormat, pixelsWide, pixelsHigh);
     maxS_ = contentSizeInPixels.width / static_cast<float>(pixelsWide);
     maxT_ = contentSizeInPixels.height / static_cast<float>(pixelsHigh);
     return true;
@@ -278,8 +323,7 @@ bool EngineTexture::uploadImage(EngineImage* image, std::vector<uint8_t>* conver
 
 void EngineTexture::deleteName() {
     if (name_ != 0 && generation_ == EngineGLInfo::getContextGeneration()) {
-        GLuint name = name_;
-        glDeleteTextures(1, &name);
+        deleteTexture(name_);
     }
     name_ = 0;
 }
@@ -295,7 +339,7 @@ void EngineTexture::applyTexParameters() {
 void EngineTexture::setAntiAliasTexParameters() {
     antiAlias_ = true;
     if (name_ != 0) {
-        glBindTexture(GL_TEXTURE_2D, name_);
+        bindForChange(name_);
         applyTexParameters();
     }
 }
@@ -303,7 +347,7 @@ void EngineTexture::setAntiAliasTexParameters() {
 void EngineTexture::setAliasTexParameters() {
     antiAlias_ = false;
     if (name_ != 0) {
-        glBindTexture(GL_TEXTURE_2D, name_);
+        bindForChange(name_);
         applyTexParameters();
     }
 }

@@ -87,6 +87,9 @@ class EngineTexture : public EngineObject {
     float getMaxT() const { return maxT_; }
     bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
     void setHasPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
+    /// Every texel of the last upload is fully opaque (a format without alpha, or alpha all
+    /// 255): drawn in an opaque colour, the picture is the same with blending or without.
+    bool isOpaque() const { return opaque_; }
 
     /// Linear filtering (the default) or nearest-pixel filtering; kept across reloads.
     void setAntiAliasTexParameters();
@@ -128,6 +131,7 @@ class EngineTexture : public EngineObject {
     float maxT_ = 0;
     bool premultipliedAlpha_ = false;
     bool antiAlias_ = true;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

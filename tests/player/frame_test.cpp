@@ -1,5 +1,7 @@
 // What a headless frame holds: the whole surface drawn, the frame statistics on screen and in
 // the profile file.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -122,6 +124,51 @@ TEST_F(FrameTest, TheStatsFileHasOneLinePerFrame) {
         EXPECT_EQ(calls, 4u) << line;
     }
     EXPECT_EQ(expected, 7);
+}
+
+TEST_F(FrameTest, BatchDrawsARunOfOneTextureAsOneCallAndAlmostTheSamePicture) {
+    const std::string folder =
+        game("sprites",
+             "local scene = EngineScene:node()\n"
+             "local file = ZrFileUtils:getActualFullPathFromRelativePath('hello.png')\n"
+             "for i = 0, 19 do\n"
+             "    local s = EngineSprite:createWithFile(file)\n"
+             "    s:setPosition(40 + i * 20, 100 + i * 30)\n"
+             "    s:setRotation(i * 17)\n"
+             "    scene:addChild(s)\n"
+             "end\n"
+             "EngineDirector:getInstance():runWithScene(scene)\n");
+    std::filesystem::copy_file(hello + "/hello.png", folder + "/hello.png");
+    Picture shots[2];
+    for (int batched = 0; batched < 2; ++batched) {
+        SCOPED_TRACE(batched ? "--batch" : "plain");
+        const std::string shot = root + "/sprites" + std::to_string(batched) + ".png";
+        const std::string stats = root + "/sprites" + std::to_string(batched) + ".txt";
+        std::vector<std::string> options{"--frames",     "2",  "--screenshot", shot,
+                                         "--stats-file", stats};
+        if (batched) {
+            options.push_back("--batch");
+        }
+        ASSERT_EQ(runDev(folder, options), 0) << output;
+        std::istringstream in(readFile(stats));
+        std::string line, last;
+        while (std::getline(in, line)) {
+            last = line;
+        }
+        std::istringstream fields(last);
+        long frame = -1;
+        double update = -1, draw = -1;
+        unsigned nodes = 0, calls = 0;
+        ASSERT_TRUE(fields >> frame >> update >> draw >> nodes >> calls) << last;
+        EXPECT_EQ(calls, batched ? 1u : 20u);
+        shots[batched] = Picture::load(shot);
+    }
+    ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < shots[0].rgba.size(); ++i) {
+        worst = std::max(worst, std::abs(shots[0].rgba[i] - shots[1].rgba[i]));
+    }
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(FrameTest, AStatsFileThatCannotBeWrittenEndsTheRunBeforeItStarts) {
