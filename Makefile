@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup bench asan tsan fuzz clean
+.PHONY: run test build setup bench asan tsan fuzz arm64 clean
 
 setup:
 	@scripts/setup
@@ -41,5 +41,9 @@ FUZZ_JOBS ?= $(JOBS)
 fuzz: setup
 	@FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_TIME=$(FUZZ_TIME) scripts/fuzz build-fuzz
 
+# The core for ARM64 (Debian's cross compiler and arm64 packages), its whole suite under qemu.
+arm64: setup
+	@scripts/arm64 build-arm64 $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-arm64

@@ -15,7 +15,10 @@ pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LIBWEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
-find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)
+# The static library sits outside the architecture folder; a build for another architecture
+# names its copy here.
+find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED
+  DOC "The tolua++ 5.1 static library of the target architecture")
 find_program(TOLUA_EXECUTABLE NAMES tolua++5.1 REQUIRED)
 find_library(LUA_CJSON_LIBRARY NAMES lua5.1-cjson REQUIRED)
 find_library(B64_LIBRARY NAMES b64 REQUIRED)

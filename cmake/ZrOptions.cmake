@@ -25,6 +25,15 @@ if((ZR_SANITIZE OR ZR_TSAN) AND ZR_BUILD_BENCH)
   set(ZR_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 endif()
 
+# The built programs that tests and benchmarks start (tests/support/ProgramRun.cpp) run through
+# the emulator of a cross build, as ctest runs the tests: its command line as the elements of a
+# C++ list of strings.
+set(zr_emulator_words "")
+foreach(word ${CMAKE_CROSSCOMPILING_EMULATOR})
+  string(APPEND zr_emulator_words "\"${word}\",")
+endforeach()
+set(ZR_TEST_EMULATOR_DEFINITION "ZR_TEST_EMULATOR=${zr_emulator_words}")
+
 add_compile_options(-Wall -Wextra)
 if(ZR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

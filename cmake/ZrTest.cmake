@@ -115,3 +115,41 @@ function(zr_add_test)
   string(REPLACE ";" "," labels_field "${labels}")
   file(APPEND ${ZR_TEST_MANIFEST} "${T_NAME} ${labels_field} ${T_TIMEOUT}\n")
 endfunction()
+
+# The Java the JVM tests run: the host's, or in a build for another architecture that
+# architecture's java (ZR_TARGET_JAVA) through the emulator, since it loads the built library.
+if(CMAKE_CROSSCOMPILING)
+  set(ZR_TARGET_JAVA "" CACHE FILEPATH
+    "java of the target architecture for the JVM tests of a cross build (none: they are skipped)")
+  if(ZR_TARGET_JAVA)
+    set(ZR_TEST_JAVA ${CMAKE_CROSSCOMPILING_EMULATOR} ${ZR_TARGET_JAVA})
+  else()
+    set(ZR_TEST_JAVA "")
+    message(STATUS "ZrCore: no ${CMAKE_SYSTEM_PROCESSOR} JRE (ZR_TARGET_JAVA): the JVM tests are skipped")
+  endif()
+else()
+  set(ZR_TEST_JAVA ${Java_JAVA_EXECUTABLE})
+endif()
+
+#   zr_add_jvm_test(NAME n ARGS ... [LABELS ...] [GL] [ENVIRONMENT ...])
+# One JVM run of ZR_TEST_JAVA with the arguments, passed when its summary reports no failure.
+# Without a Java for the target it is a test that reports itself skipped, saying why.
+function(zr_add_jvm_test)
+  cmake_parse_arguments(J "GL" "NAME" "ARGS;LABELS;ENVIRONMENT" ${ARGN})
+  set(gl "")
+  if(J_GL)
+    set(gl GL)
+  endif()
+  if(NOT ZR_TEST_JAVA)
+    zr_add_test(NAME ${J_NAME} LABELS jvm ${J_LABELS} ${gl}
+      COMMAND ${CMAKE_COMMAND} -E echo
+              "skipped: no ${CMAKE_SYSTEM_PROCESSOR} JRE for the JVM tests (set ZR_TARGET_JAVA)")
+    set_tests_properties(${J_NAME} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+    return()
+  endif()
+  zr_add_test(NAME ${J_NAME} LABELS jvm ${J_LABELS} ${gl} COMMAND ${ZR_TEST_JAVA} ${J_ARGS}
+    ENVIRONMENT ${J_ENVIRONMENT})
+  set_tests_properties(${J_NAME} PROPERTIES
+    PASS_REGULAR_EXPRESSION " 0 failed"
+    FAIL_REGULAR_EXPRESSION "FAIL - |WARNING in native method")
+endfunction()

@@ -10,6 +10,7 @@
 
 #include "engine/EngineImage.h"
 #include "support/GLTestContext.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
@@ -22,15 +23,15 @@ namespace {
 // Runs zrsample with the arguments (no shell between) and returns its exit status, -1 when it
 // did not exit normally.
 int runSample(const std::vector<std::string>& args) {
+    std::vector<std::string> command = zrtest::programCommand(ZR_SAMPLE_EXE, args);
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ZR_SAMPLE_EXE));
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (std::string& a : command) {
+            argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        execv(ZR_SAMPLE_EXE, argv.data());
+        execv(command[0].c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "support/ProgramRun.h"
 
 using nettest::GameServer;
 using nettest::NetTest;
@@ -43,14 +44,14 @@ class ExitTest : public NetTest {
                                          0644);
         std::string program = ZR_NET_EXIT_CHILD;
         std::string base = GameServer::shared().url("");
-        std::vector<std::string> args{program, base, gate, dir, how};
+        std::vector<std::string> args = zrtest::programCommand(program, {base, gate, dir, how});
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
         pid_t pid = 0;
-        int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        int rc = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "cannot start " << program;

@@ -190,6 +190,14 @@ TEST_F(DevelopmentTest, ANewGameRunsStrictlyAndShowsItsSprite) {
     EXPECT_NE(output.find(folder + ": the folder is not empty"), std::string::npos) << output;
 }
 
+// A watched game restarts by the player exec-ing itself, which only an emulator that the kernel
+// hands the program to follows.
+#define SKIP_WITHOUT_SELF_EXEC()                                                           \
+    if (!zrtest::programsCanExecBuiltPrograms()) {                                         \
+        GTEST_SKIP() << "the player restarts by exec-ing itself, and the emulator has no " \
+                        "binfmt_misc entry to run the new image";                          \
+    }
+
 /// A development run left going, with the game folder watched, until the test stops it.
 class WatchedRun {
   public:
@@ -212,6 +220,7 @@ class WatchedRun {
 };
 
 TEST_F(DevelopmentTest, AnEditedScriptRestartsTheGameWithFreshState) {
+    SKIP_WITHOUT_SELF_EXEC();
     const std::string folder = game("watched", colourGame("one", 200, 0, 0));
     const std::string shot = root + "/watched.png";
     WatchedRun run(root, folder, shot);
@@ -229,6 +238,7 @@ TEST_F(DevelopmentTest, AnEditedScriptRestartsTheGameWithFreshState) {
 }
 
 TEST_F(DevelopmentTest, AReloadThatFailsShowsItsErrorAndTheNextChangeRecovers) {
+    SKIP_WITHOUT_SELF_EXEC();
     const std::string folder = game("recovering", colourGame("one", 200, 0, 0));
     const std::string shot = root + "/recovering.png";
     WatchedRun run(root, folder, shot);
@@ -243,6 +253,7 @@ TEST_F(DevelopmentTest, AReloadThatFailsShowsItsErrorAndTheNextChangeRecovers) {
 }
 
 TEST_F(DevelopmentTest, EndedWhileTheReloadedGameIsBrokenTheRunFailsWithTheErrorShown) {
+    SKIP_WITHOUT_SELF_EXEC();
     const std::string folder = game("left-broken", colourGame("one", 200, 0, 0));
     const std::string shot = root + "/left-broken.png";
     WatchedRun run(root, folder, shot);

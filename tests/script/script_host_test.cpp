@@ -20,6 +20,7 @@
 #include "script/ZrCalLuaFunc.h"
 #include "script/ZrLuaFunctionDelegate.h"
 #include "script/ZrLuaHandles.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -161,7 +162,10 @@ void leavesOneValueBehind(lua_State* L) {
 }
 
 TEST(ScriptHostStackDeathTest, AnUnbalancedOperationAbortsWithItsFunctionAndLine) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe style re-runs the program for the death; where it cannot (an emulator that
+    // does not follow an exec), the child forked without exec dies just as well.
+    GTEST_FLAG_SET(death_test_style,
+                   zrtest::programsCanExecBuiltPrograms() ? "threadsafe" : "fast");
     lua_State* L = luaL_newstate();
     std::string expected = "stack guard of leavesOneValueBehind \\(line " +
                            std::to_string(kUnbalancedGuardLine) + "\\): depth 1, expected 0";

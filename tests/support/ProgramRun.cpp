@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "support/TestFiles.h"
@@ -15,6 +16,14 @@ extern char** environ;
 
 namespace zrtest {
 
+std::vector<std::string> programCommand(const std::string& program,
+                                        const std::vector<std::string>& args) {
+    std::vector<std::string> command{ZR_TEST_EMULATOR};
+    command.push_back(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
 StartedProgram::StartedProgram(const std::string& program, const std::vector<std::string>& args,
                                const std::string& log, const std::vector<std::string>& extraEnv)
     : log_(log) {
@@ -22,8 +31,7 @@ StartedProgram::StartedProgram(const std::string& program, const std::vector<std
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
+    std::vector<std::string> all = programCommand(program, args);
     std::vector<char*> argv;
     for (std::string& a : all) {
         argv.push_back(a.data());
@@ -40,7 +48,7 @@ StartedProgram::StartedProgram(const std::string& program, const std::vector<std
     }
     envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         pid_ = pid;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -94,6 +102,30 @@ int StartedProgram::wait(std::string& output, long* peakResidentKb) {
     pid_ = -1;
     output = readFile(log_);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool programsCanExecBuiltPrograms() {
+    const std::vector<std::string> emulator{ZR_TEST_EMULATOR};
+    if (emulator.empty()) {
+        return true;
+    }
+    // qemu-aarch64-static is registered as .../qemu-aarch64 or -static, whichever is installed.
+    std::string name = std::filesystem::path(emulator[0]).filename().string();
+    const std::string suffix = "-static";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        name.resize(name.size() - suffix.size());
+    }
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/sys/fs/binfmt_misc", error)) {
+        const std::string text = readFile(entry.path().string());
+        if (text.rfind("enabled\n", 0) == 0 && text.find("interpreter ") != std::string::npos &&
+            text.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int runProgram(const std::string& program, const std::vector<std::string>& args,

@@ -9,6 +9,17 @@
 
 namespace zrtest {
 
+/// The command line that starts a built program with the arguments: the program first, or the
+/// emulator the tests run through (CMAKE_CROSSCOMPILING_EMULATOR) when the build is for another
+/// architecture. Element 0 is the file to start.
+std::vector<std::string> programCommand(const std::string& program,
+                                        const std::vector<std::string>& args);
+
+/// Whether a built program can exec a built program itself (a player restarting, a threadsafe
+/// death test): always natively; under an emulator only when the kernel hands such files to it
+/// (a binfmt_misc entry naming it), since the emulator does not follow an exec.
+bool programsCanExecBuiltPrograms();
+
 /// Runs the program with the arguments and the caller's environment plus `extraEnv`
 /// ("NAME=value" each); its exit status (-1 when it could not be started or did not exit).
 /// Both output streams, in order, go to `output`, through the file `log`, which is replaced.

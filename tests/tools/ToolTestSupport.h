@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
@@ -51,15 +52,14 @@ inline ToolRun runProgram(const std::string& program, const std::vector<std::str
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> words = zrtest::programCommand(program, args);
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0) << "cannot run " << program;
     int status = 0;

@@ -14,7 +14,9 @@ function(zrclip_add_content)
     set(tool zrclip)
     set(tool_dependency zrclip)
   elseif(TARGET ZrCore::zrclip)
-    set(tool ZrCore::zrclip)
+    # CMake puts the emulator of a cross build before a target of the project only: the
+    # installed tool is of the package's architecture, so it runs through the emulator too.
+    set(tool ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:ZrCore::zrclip>)
     # An imported program is a file to depend on, not a target to build first.
     set(tool_dependency $<TARGET_FILE:ZrCore::zrclip>)
   else()
