@@ -1,6 +1,7 @@
 // Loading a large generated symbol library (thousands of symbols, with layers, key frames and
-// elements) into a registry, against parsing the same file with pugixml alone, in the same
-// iterations; the comparison line gives the medians of the repetitions.
+// elements) into a registry, against parsing the same file with pugixml alone (read the same
+// way, parsed in place with the default options), in the same iterations; the comparison line
+// gives the medians of the repetitions.
 //
 // Run: symbol_library_bench [--benchmark_...] ; $ZR_BENCH_SYMBOLS sets the number of symbols
 // (4000).
@@ -21,6 +22,7 @@
 #include "BenchReport.h"
 #include "app/AppInformation.h"
 #include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineFileUtils.h"
 #include "movieclip/ZrMovieClipInfoLib.h"
 #include "movieclip/ZrMovieclipInitFromXml.h"
 
@@ -160,13 +162,18 @@ void BM_LoadSymbolLibraryVersusPugixmlParse(benchmark::State& state) {
 
         faults = minorFaults();
         start = std::chrono::steady_clock::now();
+        // Read as the loader reads it, then parsed in place with pugixml's default options.
+        std::string text;
+        engine::EngineFileUtils::sharedFileUtils()->getFileData(file, text);
         pugi::xml_document doc;
-        pugi::xml_parse_result result = doc.load_file(file.c_str());
+        pugi::xml_parse_result result = doc.load_buffer_inplace(&text[0], text.size());
         benchmark::DoNotOptimize(result.status);
         peer += secondsSince(start);
         peerFaults += minorFaults() - faults;
         if (result.status != pugi::status_ok) {
-            state.SkipWithError("pugixml did not parse the file");
+            state.SkipWithError((std::string("pugixml did not parse the file: ") +
+                                 result.description() + " at " + std::to_string(result.offset))
+                                    .c_str());
             return;
         }
     }
@@ -193,11 +200,9 @@ int main(int argc, char** argv) {
     if (!zrbench::initialize(argc, argv)) {
         return 1;
     }
-    // Freed memory stays with the process and every block comes from the heap, so that after
-    // the first iteration neither side pays page faults for memory the other just gave back:
-    // which side would pay them depends on the allocator's trimming, not on the code timed.
-    // The fault counters show it.
-    ::mallopt(M_MMAP_MAX, 0);
+    // Freed memory stays with the process, so that after the first iteration neither side pays
+    // page faults for memory the other just gave back: which side would pay them depends on
+    // the allocator's trimming, not on the code timed. The fault counters show it.
     ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
     // Resource names are the generated file's path as it stands; nothing is logged per name.
     AppInformation* app = AppInformation::getInstance();
