@@ -1,11 +1,19 @@
-// Script decryption beside `openssl speed -evp aes-256-cbc -decrypt` on the same byte count,
-// run by each repetition: decryptFile of a 1 MB and a 64 MB encrypted script (read, decrypt,
-// cut), and the boot's module loading of the 1 MB one (require through the script host's
-// loader, which compiles and runs it too), whose peer is openssl's decryption plus a bare
+// Script decryption beside the least a program does for the same result, in the same process and
+// the same iterations: decryptFile of a 1 MB and a 64 MB encrypted script (read, decrypt, cut)
+// against opening the file, reading it with one read into a fresh malloc'ed buffer, decrypting
+// that in place with OpenSSL's EVP AES-256-CBC and freeing it. Both make the plain text anew
+// from the file each time, as a loader must. `openssl speed -evp aes-256-cbc -decrypt` on the
+// same byte count is shown beside them as a reference: it decrypts one buffer over and over,
+// so it pays neither the read nor the first touch of fresh memory.
+// The boot's module loading of the 1 MB script (require through the script host's loader,
+// which compiles and runs it too) has as its peer the bare decryption plus a bare
 // luaL_loadbuffer and lua_pcall of the plain text.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <lua5.1/lauxlib.h>
 #include <lua5.1/lua.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -94,14 +102,65 @@ double opensslSeconds(size_t bytes) {
     return kiloBytesPerSecond > 0 ? static_cast<double>(bytes) / (kiloBytesPerSecond * 1000) : 0;
 }
 
+// The peer: one read of the file into a fresh buffer, decrypted in place; the plain text's
+// length (pad cut off), 0 on any failure.
+size_t bareDecrypt(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size <= 16) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return 0;
+    }
+    const auto size = static_cast<size_t>(info.st_size);
+    auto* buffer = static_cast<unsigned char*>(std::malloc(size));
+    const bool read = buffer != nullptr && ::read(fd, buffer, size) == static_cast<ssize_t>(size);
+    ::close(fd);
+    unsigned char key[32];
+    AppInformation::getInstance()->generate_key(key);
+    size_t length = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int written = 0;
+    if (read && ctx != nullptr &&
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, buffer) == 1 &&
+        EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
+        EVP_DecryptUpdate(ctx, buffer + 16, &written, buffer + 16, static_cast<int>(size - 16)) ==
+            1) {
+        length = static_cast<size_t>(written) - buffer[size - 1];
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    std::free(buffer);
+    return length;
+}
+
 void BM_DecryptFile(benchmark::State& state) {
     const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
     const Script& s = script(bytes);
     AppInformation::getInstance()->need_decrypt = true;
-    if (decryptFile(s.path) != s.plain) {
-        state.SkipWithError("decryptFile does not give the script back");
+    if (decryptFile(s.path) != s.plain || bareDecrypt(s.path) != s.plain.size()) {
+        state.SkipWithError("decryptFile or the bare decryption does not give the script back");
         return;
     }
+    double ours = 0;
+    double peer = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(decryptFile(s.path).size());
+        ours += secondsSince(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(bareDecrypt(s.path));
+        peer += secondsSince(start);
+    }
+    // The goal is at least half the bare decryption's throughput: at most twice its time.
+    zrbench::setComparison(state, ours, peer, 1, 2.0);
+}
+
+// The same decryptFile beside openssl's own speed test, for reference.
+void BM_DecryptFileVersusOpensslSpeed(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+    const Script& s = script(bytes);
+    AppInformation::getInstance()->need_decrypt = true;
     double ours = 0;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -109,8 +168,7 @@ void BM_DecryptFile(benchmark::State& state) {
         ours += secondsSince(start);
     }
     const double peer = opensslSeconds(bytes) * static_cast<double>(state.iterations());
-    // The goal is at least half openssl's throughput: at most twice its time.
-    zrbench::setComparison(state, ours, peer, 1, 2.0);
+    zrbench::setComparison(state, ours, peer, 1, 0);
 }
 
 void BM_RequireModule(benchmark::State& state) {
@@ -136,7 +194,7 @@ void BM_RequireModule(benchmark::State& state) {
     }
     const std::string chunk = "package.loaded['" + name + "'] = nil require '" + name + "'";
     double ours = 0;
-    double compile = 0;
+    double peer = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         if (host->executeString(chunk.c_str()) != 0) {
@@ -144,6 +202,7 @@ void BM_RequireModule(benchmark::State& state) {
             break;
         }
         auto middle = Clock::now();
+        benchmark::DoNotOptimize(bareDecrypt(s.path));
         if (luaL_loadbuffer(L, s.plain.data(), s.plain.size(), "peer") != 0 ||
             lua_pcall(L, 0, 1, 0) != 0) {
             state.SkipWithError("the bare chunk does not run");
@@ -151,15 +210,15 @@ void BM_RequireModule(benchmark::State& state) {
         }
         lua_pop(L, 1);
         ours += std::chrono::duration<double>(middle - start).count();
-        compile += secondsSince(middle);
+        peer += secondsSince(middle);
     }
-    const double peer = compile + opensslSeconds(bytes) * static_cast<double>(state.iterations());
     zrbench::setComparison(state, ours, peer, 1, 0);
     engine::EngineScriptEngineManager::sharedManager()->removeScriptEngine();
 }
 
 BENCHMARK(BM_DecryptFile)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecryptFile)->Arg(64)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecryptFileVersusOpensslSpeed)->Arg(64)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequireModule)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,17 @@
 // Loading a large generated symbol library (thousands of symbols, with layers, key frames and
-// elements) into a registry, against parsing the same file with pugixml alone, in the same
-// iterations; the comparison line gives the medians of the repetitions.
+// elements) into a registry, against parsing the same file with pugixml alone (read the same
+// way, parsed in place with the default options), in the same iterations; the comparison line
+// gives the medians of the repetitions.
 //
 // Run: symbol_library_bench [--benchmark_...] ; $ZR_BENCH_SYMBOLS sets the number of symbols
 // (4000).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +22,7 @@
 #include "BenchReport.h"
 #include "app/AppInformation.h"
 #include "engine/EngineAutoreleasePool.h"
+#include "engine/EngineFileUtils.h"
 #include "movieclip/ZrMovieClipInfoLib.h"
 #include "movieclip/ZrMovieclipInitFromXml.h"
 
@@ -119,6 +124,12 @@ const std::string& libraryFile() {
     return path;
 }
 
+long minorFaults() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -132,26 +143,37 @@ void BM_LoadSymbolLibraryVersusPugixmlParse(benchmark::State& state) {
     double ours = 0;
     double peer = 0;
     double release = 0;
+    long oursFaults = 0;
+    long peerFaults = 0;
     for (auto _ : state) {
+        long faults = minorFaults();
         auto start = std::chrono::steady_clock::now();
         {
             velk::ZrMovieClipInfoLib lib(true);
             velk::ZrMovieclipInitFromXml::acceptOneFileDictAutoChoseParser(file.c_str(), &lib);
             loaded = lib.getSymbolCount();
             ours += secondsSince(start);
+            oursFaults += minorFaults() - faults;
             start = std::chrono::steady_clock::now();
             lib.clearInfo();
         }
         engine::EngineAutoreleasePool::instance()->drain();
         release += secondsSince(start);
 
+        faults = minorFaults();
         start = std::chrono::steady_clock::now();
+        // Read as the loader reads it, then parsed in place with pugixml's default options.
+        std::string text;
+        engine::EngineFileUtils::sharedFileUtils()->getFileData(file, text);
         pugi::xml_document doc;
-        pugi::xml_parse_result result = doc.load_file(file.c_str());
+        pugi::xml_parse_result result = doc.load_buffer_inplace(&text[0], text.size());
         benchmark::DoNotOptimize(result.status);
         peer += secondsSince(start);
+        peerFaults += minorFaults() - faults;
         if (result.status != pugi::status_ok) {
-            state.SkipWithError("pugixml did not parse the file");
+            state.SkipWithError((std::string("pugixml did not parse the file: ") +
+                                 result.description() + " at " + std::to_string(result.offset))
+                                    .c_str());
             return;
         }
     }
@@ -161,6 +183,12 @@ void BM_LoadSymbolLibraryVersusPugixmlParse(benchmark::State& state) {
     }
     state.counters["symbols"] = static_cast<double>(loaded);
     state.counters["release_us"] = release * 1e6 / static_cast<double>(state.iterations());
+    // Page faults per load on each side: on a machine where they are dear, which side pays for
+    // fresh memory can decide the ratio.
+    state.counters["ours_faults"] =
+        static_cast<double>(oursFaults) / static_cast<double>(state.iterations());
+    state.counters["peer_faults"] =
+        static_cast<double>(peerFaults) / static_cast<double>(state.iterations());
     zrbench::setComparison(state, ours, peer, 1, 1.5);
 }
 
@@ -172,6 +200,10 @@ int main(int argc, char** argv) {
     if (!zrbench::initialize(argc, argv)) {
         return 1;
     }
+    // Freed memory stays with the process, so that after the first iteration neither side pays
+    // page faults for memory the other just gave back: which side would pay them depends on
+    // the allocator's trimming, not on the code timed. The fault counters show it.
+    ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
     // Resource names are the generated file's path as it stands; nothing is logged per name.
     AppInformation* app = AppInformation::getInstance();
     app->search_file_from_reslib = false;

@@ -1,7 +1,9 @@
 #include "engine/EngineFileUtils.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,29 @@ std::string currentDirectory() {
     return withSlash(cwd.string());
 }
 
+// A fresh buffer of many megabytes costs one page fault per 4 KB page when it is first written,
+// which takes longer than reading and decrypting it. Where the kernel offers transparent huge
+// pages on request, the whole 2 MB pages inside the buffer are asked for before it is touched.
+// Only advice: without it (or where it is refused) the buffer is an ordinary one.
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugePageAdviceFrom = 2 * kHugePage;
+
+void adviseHugePages(std::string& buffer, size_t size) {
+#ifdef MADV_HUGEPAGE
+    if (size < kHugePageAdviceFrom) {
+        return;
+    }
+    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
+    const uintptr_t first = (begin + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+    const uintptr_t end = (begin + size) & ~(uintptr_t{kHugePage} - 1);
+    if (end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)buffer, (void)size;
+#endif
+}
+
 // Reads the whole stream; false on a read error (which is how a directory shows up here). A
 // regular file is read with one read of its size into the final buffer; whatever follows (a
 // file still growing, or a stream of unknown size) is appended piece by piece.
@@ -38,6 +63,9 @@ bool readAll(std::FILE* file, std::string& out) {
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         const auto size = static_cast<size_t>(info.st_size);
+        // Reserved first, so that the advice comes before resize touches the pages.
+        out.reserve(size);
+        adviseHugePages(out, size);
         out.resize(size);
         const size_t got = std::fread(&out[0], 1, size, file);
         out.resize(got);

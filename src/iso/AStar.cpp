@@ -28,11 +28,11 @@ void setBlocked(unsigned char& state, bool blocked) {
     state = static_cast<unsigned char>(blocked ? state | kBlocked : state & ~kBlocked);
 }
 
-// Whether node a goes above node b in the open heap.
-template <bool Deeper>
-bool heapBefore(const AStar::Node& a, const AStar::Node& b) {
+// Whether entry a goes above entry b in the open heap.
+template <bool Deeper, typename Entry>
+bool heapBefore(const Entry& a, const Entry& b, const AStar::Node* nodes) {
     if (Deeper) {
-        return a.f < b.f || (a.f == b.f && a.g > b.g);
+        return a.f < b.f || (a.f == b.f && nodes[a.node].g > nodes[b.node].g);
     }
     return a.f < b.f;
 }
@@ -66,14 +66,16 @@ bool AStar::initMap(int width, int height) {
     }
     const size_t cellCount = static_cast<size_t>(count);
     try {
-        std::vector<int> newHeap(cellCount + 1, 0);
+        std::vector<HeapEntry> newHeap(cellCount + 1, HeapEntry{0, 0});
         std::vector<Node> newNodes(cellCount);
+        std::vector<int> newPositions(cellCount, 0);
         std::vector<unsigned char> newState(cellCount, 0);
-        std::vector<int> newCellNode(cellCount, 0);
+        std::vector<CellSlot> newSlots(cellCount, CellSlot{0, 0});
         openHeap.swap(newHeap);
         nodes.swap(newNodes);
+        heapPosition.swap(newPositions);
         cellState.swap(newState);
-        cellNode.swap(newCellNode);
+        cellSlot.swap(newSlots);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -137,19 +139,19 @@ inline void AStar::openNode(int cellIdx, int x, int y, int f, int g, int parent)
     const int index = ++lastNodeIndex;
     ++openCount;
     cellState[cellIdx] |= kOpen;
-    cellNode[cellIdx] = index;
-    nodes[index] = Node{x, y, f, g, parent, openCount};
-    openHeap[openCount] = index;
+    cellSlot[cellIdx] = CellSlot{index, g};
+    nodes[index] = Node{x, y, f, g, parent};
+    openHeap[openCount] = HeapEntry{f, index};
     siftUp<Deeper>(openCount);
 }
 
 template <bool Deeper>
 inline void AStar::closeTop() {
-    Node& node = nodes[openHeap[1]];
+    Node& node = nodes[openHeap[1].node];
     unsigned char& state = cellState[cellIndex(node.x, node.y)];
     state = static_cast<unsigned char>((state & ~kOpen) | kClosed);
-    node.heapPosition = 0;
-    const int last = openHeap[openCount];
+    heapPosition[openHeap[1].node] = 0;
+    const HeapEntry last = openHeap[openCount];
     --openCount;
     if (openCount > 0) {
         openHeap[1] = last;  // siftDown records where it settles
@@ -161,48 +163,65 @@ inline void AStar::closeTop() {
 // tables are held in locals because every heap store could otherwise alias the counts.
 template <bool Deeper>
 inline void AStar::siftUp(int position) {
-    int* const heap = openHeap.data();
-    Node* const table = nodes.data();
-    const int moving = heap[position];
-    const Node movingNode = table[moving];
+    HeapEntry* const heap = openHeap.data();
+    int* const positions = heapPosition.data();
+    const Node* const table = nodes.data();
+    const HeapEntry moving = heap[position];
     while (position > 1) {
         const int up = position / 2;
-        const int parent = heap[up];
-        if (!heapBefore<Deeper>(movingNode, table[parent])) {
+        const HeapEntry parent = heap[up];
+        if (!heapBefore<Deeper>(moving, parent, table)) {
             break;
         }
         heap[position] = parent;
-        table[parent].heapPosition = position;
+        positions[parent.node] = position;
         position = up;
     }
     heap[position] = moving;
-    table[moving].heapPosition = position;
+    positions[moving.node] = position;
 }
 
+// The hole goes down along the better children to the bottom, then the moving entry rises
+// from there while it goes strictly before its parent. Along that path the entries only grow,
+// so it settles where sinking it level by level would have stopped (on equal f the entry below
+// still moves up), after one comparison per level on the way down instead of two.
 template <bool Deeper>
 inline void AStar::siftDown() {
-    int* const heap = openHeap.data();
-    Node* const table = nodes.data();
+    HeapEntry* const heap = openHeap.data();
+    int* const positions = heapPosition.data();
+    const Node* const table = nodes.data();
     const int count = openCount;
-    const int moving = heap[1];
-    const Node movingNode = table[moving];
+    const HeapEntry moving = heap[1];
     int hole = 1;
-    while (2 * hole <= count) {
-        int child = 2 * hole;
-        int childNode = heap[child];
-        if (child + 1 <= count && heapBefore<Deeper>(table[heap[child + 1]], table[childNode])) {
-            ++child;
-            childNode = heap[child];
-        }
-        if (heapBefore<Deeper>(movingNode, table[childNode])) {
-            break;
-        }
-        heap[hole] = childNode;
-        table[childNode].heapPosition = hole;
+    // While both children exist the better one is picked by arithmetic, not a branch: which
+    // child wins is a coin toss the processor would mispredict half the time.
+    while (2 * hole + 1 <= count) {
+        const int left = 2 * hole;
+        const int child =
+            left + static_cast<int>(heapBefore<Deeper>(heap[left + 1], heap[left], table));
+        const HeapEntry childEntry = heap[child];
+        heap[hole] = childEntry;
+        positions[childEntry.node] = hole;
         hole = child;
     }
+    if (2 * hole == count) {
+        const HeapEntry childEntry = heap[count];
+        heap[hole] = childEntry;
+        positions[childEntry.node] = hole;
+        hole = count;
+    }
+    while (hole > 1) {
+        const int up = hole / 2;
+        const HeapEntry parent = heap[up];
+        if (!heapBefore<Deeper>(moving, parent, table)) {
+            break;
+        }
+        heap[hole] = parent;
+        positions[parent.node] = hole;
+        hole = up;
+    }
     heap[hole] = moving;
-    table[moving].heapPosition = hole;
+    positions[moving.node] = hole;
 }
 
 bool AStar::OpenNote(const AStarPoint& cell, int f, int g, int parent) {
@@ -222,7 +241,7 @@ bool AStar::OpenNote(const AStarPoint& cell, int f, int g, int parent) {
 }
 
 bool AStar::CloseNote(int nodeIndex) {
-    if (openCount <= 0 || openHeap[1] != nodeIndex) {
+    if (openCount <= 0 || openHeap[1].node != nodeIndex) {
         return false;
     }
     if (tieBreak == TieBreak::kDeeperFirst) {
@@ -258,7 +277,7 @@ int AStar::GetIndex(int nodeIndex) const {
     if (nodeIndex < 0 || nodeIndex > lastNodeIndex) {
         return -1;
     }
-    const int position = nodes[nodeIndex].heapPosition;
+    const int position = heapPosition[nodeIndex];
     return position > 0 ? position : -1;
 }
 
@@ -312,7 +331,7 @@ bool AStar::search(int startX, int startY, int targetX, int targetY) {
 
     openNode<Deeper>(cellIndex(startX, startY), startX, startY, 0, 0, 0);
     while (openCount > 0) {
-        const int current = openHeap[1];
+        const int current = openHeap[1].node;
         closeTop<Deeper>();
         const Node node = nodes[current];
         if (node.x == targetX && node.y == targetY) {
@@ -324,12 +343,16 @@ bool AStar::search(int startX, int startY, int targetX, int targetY) {
         visitAround(AStarPoint(node.x, node.y), [&](const AStarPoint& next, int index) {
             const int f = g + std::abs(next.x - aimX) + std::abs(next.y - aimY);
             if ((cellState[index] & kOpen) != 0) {
-                Node& known = nodes[cellNode[index]];
-                if (g < known.g) {
+                CellSlot& slot = cellSlot[index];
+                if (g < slot.g) {
+                    slot.g = g;
+                    Node& known = nodes[slot.node];
                     known.f = f;
                     known.g = g;
                     known.parent = current;
-                    siftUp<Deeper>(known.heapPosition);
+                    const int position = heapPosition[slot.node];
+                    openHeap[position].f = f;
+                    siftUp<Deeper>(position);
                 }
             } else {
                 openNode<Deeper>(index, next.x, next.y, f, g, current);

@@ -18,9 +18,6 @@ class AStar {
         int f = 0;
         int g = 0;
         int parent = 0;
-        /// 1-based position in the open heap, 0 once closed: finds an open node to re-sort
-        /// without searching the heap. Kept beside f, which every heap step reads.
-        int heapPosition = 0;
     };
 
     /// How the open heap orders nodes of equal f.
@@ -116,15 +113,30 @@ class AStar {
     template <bool Deeper>
     bool search(int startX, int startY, int targetX, int targetY);
 
+    /// An open heap slot: the node with its f beside it, so that ordering the heap reads the
+    /// heap alone instead of each node's record (the deeper-first rule reads g there on ties).
+    struct HeapEntry {
+        int f;
+        int node;
+    };
     // Grown at initMap to one slot per cell (each opens at most once a search): never overflows.
-    std::vector<int> openHeap;
+    std::vector<HeapEntry> openHeap;
     int openCount = 0;
     int lastNodeIndex = -1;
     std::vector<Node> nodes;
+    // Each node's 1-based position in the open heap, 0 once closed: finds an open node to
+    // re-sort without searching the heap. Apart from the records, so that the heap's moves
+    // write into a dense array.
+    std::vector<int> heapPosition;
     // A cell's blocked, open and closed flags in one byte, so that looking at a neighbour
-    // touches one array; its node index (meaningful while open or closed) apart.
+    // touches one array; its node and g (meaningful while open or closed) apart, side by
+    // side, so that a neighbour already open is compared without reaching its record.
     std::vector<unsigned char> cellState;
-    std::vector<int> cellNode;
+    struct CellSlot {
+        int node;
+        int g;
+    };
+    std::vector<CellSlot> cellSlot;
     TieBreak tieBreak = TieBreak::kFirstEntered;
     int mapWidth = 0;
     int mapHeight = 0;

@@ -334,6 +334,14 @@ void DS_Dictionary::dictChanged(pugi::xml_node dict) {
 // --- Loading, saving, navigation ------------------------------------------------------------
 
 bool DS_Dictionary::loadRootSubDictFromFile(const char* path) {
+    return load(path, pugi::parse_default);
+}
+
+bool DS_Dictionary::loadRootSubDictFromFileToRead(const char* path) {
+    return load(path, pugi::parse_default | pugi::parse_embed_pcdata);
+}
+
+bool DS_Dictionary::load(const char* path, unsigned int options) {
     // Every node goes with the old document.
     for (DS_DictionaryKeyIndex& index : levelIndexes) {
         index.clear();
@@ -351,7 +359,7 @@ bool DS_Dictionary::loadRootSubDictFromFile(const char* path) {
     document.reset();
     documentText = std::move(data);
     pugi::xml_parse_result result =
-        document.load_buffer_inplace(documentText.data(), documentText.size());
+        document.load_buffer_inplace(documentText.data(), documentText.size(), options);
     if (!result) {
         engine::engineLog("%s", result.description());
         return false;
@@ -381,15 +389,29 @@ bool DS_Dictionary::stepIntoSubDictWithKey(const char* key) {
 
 void DS_Dictionary::forEachPairCall(void (*call)(void* context, const Pair& pair),
                                     void* context) const {
-    for (pugi::xml_node n = current().first_child(); n; n = n.next_sibling()) {
-        const char* name = n.name();
-        if (name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && name[3] == '\0') {
-            pugi::xml_node value = n.next_sibling();
-            while (value && value.type() != pugi::node_element) {
-                value = value.next_sibling();
-            }
-            call(context, Pair{n, value});
+    // Each child is looked at once: a <key> waits for the next element, its value (which may
+    // be a <key> itself, waiting in turn), and is handed over when that element comes.
+    pugi::xml_node waiting;
+    bool isWaiting = false;
+    for (pugi::xml_node n = current().first_child();; n = n.next_sibling()) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_null) {
+            break;
         }
+        if (type != pugi::node_element) {
+            continue;
+        }
+        if (isWaiting) {
+            call(context, Pair{waiting, n});
+        }
+        const char* name = n.name();
+        isWaiting = name[0] == 'k' && name[1] == 'e' && name[2] == 'y' && name[3] == '\0';
+        if (isWaiting) {
+            waiting = n;
+        }
+    }
+    if (isWaiting) {
+        call(context, Pair{waiting, pugi::xml_node()});
     }
 }
 

@@ -34,6 +34,10 @@ class DS_Dictionary {
     /// Replaces the document with the file's and makes its root dictionary current. False
     /// (after logging the parser's message) when the file cannot be read or does not parse.
     bool loadRootSubDictFromFile(const char* path);
+    /// The same for a reader that only reads: an element's text is kept in the element, not in
+    /// a text node under it, which halves the nodes to build and to walk. Every getter reads
+    /// what it reads after loadRootSubDictFromFile; the document is not meant to be edited.
+    bool loadRootSubDictFromFileToRead(const char* path);
     /// Writes the whole document, tab-indented; false when the file cannot be written.
     bool saveRootSubDictToFile(const char* path);
     /// Makes the dictionary stored under key current; false, unchanged, when there is none.
@@ -145,6 +149,7 @@ class DS_Dictionary {
     std::vector<pugi::xml_node>& dictStack;
 
   private:
+    bool load(const char* path, unsigned int options);
     /// The index of the current dictionary, built on first use.
     const DS_DictionaryKeyIndex& currentIndex() const;
     /// Drops what was built for that dictionary at any level.

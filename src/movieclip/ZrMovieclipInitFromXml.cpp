@@ -313,7 +313,7 @@ bool ZrMovieclipInitFromXml::initInfoLibByListFile(const char* listFile,
 bool ZrMovieclipInitFromXml::acceptOneFileDsDict(const char* fileName) {
     delete dsDict;
     dsDict = new DS_Dictionary();
-    dsDict->loadRootSubDictFromFile(ZrFileUtils::getActualFullPathFromRelativePath(fileName));
+    dsDict->loadRootSubDictFromFileToRead(ZrFileUtils::getActualFullPathFromRelativePath(fileName));
 
     float pix = 0;
     if (dsDict->stepIntoSubDictWithKey("fileInfo")) {

@@ -10,40 +10,53 @@ namespace velk {
 
 namespace {
 
-uint32_t hashOf(const char* text) {
-    uint32_t hash = 2166136261u;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        hash = (hash ^ *p) * 16777619u;
+// A short key's hash and length in one pass: a rotate and an xor per byte keep the chain of
+// dependent steps short, and the 42 names of the format spread over the table all the same.
+uint32_t hashOf(const char* text, size_t& length) {
+    uint32_t hash = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p != 0; ++p) {
+        hash = ((hash << 5) | (hash >> 27)) ^ *p;
     }
-    return hash;
+    length = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
+    return hash ^ (hash >> 9);
 }
 
-// Open addressing over the field names, a quarter full.
+// Open addressing over the field names, a sixth full.
 class FieldTable {
   public:
     FieldTable() {
-        std::fill(std::begin(slots_), std::end(slots_), -1);
+        std::fill(std::begin(slots_), std::end(slots_), Slot{-1, 0});
         for (const ZrSymbolKey& key : symbolkey::kAll) {
-            uint32_t at = hashOf(key.text) & kMask;
-            while (slots_[at] >= 0) {
+            size_t length = 0;
+            uint32_t at = hashOf(key.text, length) & kMask;
+            while (slots_[at].field >= 0) {
                 at = (at + 1) & kMask;
             }
-            slots_[at] = static_cast<int8_t>(key.field);
+            slots_[at] = Slot{static_cast<int8_t>(key.field), static_cast<uint8_t>(length)};
         }
     }
     /// The field of a key text, or -1.
     int find(const char* text) const {
-        for (uint32_t at = hashOf(text) & kMask; slots_[at] >= 0; at = (at + 1) & kMask) {
-            if (std::strcmp(symbolkey::kAll[slots_[at]].text, text) == 0) {
-                return slots_[at];
+        size_t length = 0;
+        for (uint32_t at = hashOf(text, length) & kMask; slots_[at].field >= 0;
+             at = (at + 1) & kMask) {
+            const Slot& slot = slots_[at];
+            if (slot.length == length &&
+                std::memcmp(symbolkey::kAll[slot.field].text, text, length) == 0) {
+                return slot.field;
             }
         }
         return -1;
     }
 
   private:
+    struct Slot {
+        int8_t field;
+        uint8_t length;
+    };
     static constexpr uint32_t kMask = 255;
-    int8_t slots_[kMask + 1];
+    Slot slots_[kMask + 1];
 };
 
 const FieldTable& fields() {

@@ -22,7 +22,13 @@ void* allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
 
 }  // namespace
 
-ScriptStateCache::ScriptStateCache() : objectAddressTable(LUA_NOREF), objectTypeTable(LUA_NOREF) {}
+ScriptStateCache::ScriptStateCache()
+    : objectAddressTable(LUA_NOREF),
+      objectTypeTable(LUA_NOREF),
+      uboxKey(LUA_NOREF),
+      superKey(LUA_NOREF) {
+    static_assert(LUA_NOREF == -2, "PushType's default reference is LUA_NOREF");
+}
 
 lua_State* ScriptStateCache::newState() {
     auto* cache = new ScriptStateCache();
@@ -46,8 +52,9 @@ ScriptStateCache* ScriptStateCache::of(lua_State* L) {
 }
 
 void ScriptStateCache::pushName(lua_State* L, const char* name) {
+    const size_t length = std::strlen(name);
     for (const Name& n : names_) {
-        if (n.text == name) {
+        if (n.text.size() == length && std::memcmp(n.text.data(), name, length) == 0) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, n.ref);
             return;
         }

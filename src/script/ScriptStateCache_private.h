@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -24,25 +25,35 @@ class ScriptStateCache {
     /// Registry references of "refid_ptr_mapping" and "refid_type_mapping" once they are made.
     int objectAddressTable;
     int objectTypeTable;
+    /// Registry references of the interned strings "tolua_ubox" and "tolua_super", the keys of
+    /// tolua's value caches and class table, once a push has made them.
+    int uboxKey;
+    int superKey;
+
+    /// What an asked type name is pushed under.
+    struct PushType {
+        /// The binding type, or null when the binding has none to offer.
+        const char* name = nullptr;
+        /// The name as an interned string by registry reference, LUA_NOREF until made.
+        int nameRef = -2;
+    };
 
     /// The type `asked` was resolved to by `resolve` the first time its text was asked for; the
     /// binding's types are all registered when the state opens.
     template <typename Resolve>
-    const char* resolvedType(const char* asked, Resolve resolve) {
-        if (asked == nullptr) {
-            return resolve(asked);
-        }
-        for (const Type& t : types_) {
-            if (t.asked == asked) {
-                return t.resolved;
+    PushType& pushType(const char* asked, Resolve resolve) {
+        const size_t length = std::strlen(asked);
+        for (Type& t : types_) {
+            if (t.asked.size() == length && std::memcmp(t.asked.data(), asked, length) == 0) {
+                return t.push;
             }
         }
         const char* resolved = resolve(asked);
-        types_.push_back(Type{asked, resolved == nullptr ? std::string() : resolved});
+        types_.push_back(Type{asked, resolved == nullptr ? std::string() : resolved, PushType()});
         Type& t = types_.back();
         // Resolutions are the asked text or a fixed name: either way the kept text serves.
-        t.resolved = resolved == nullptr ? nullptr : t.resolvedText.c_str();
-        return t.resolved;
+        t.push.name = resolved == nullptr ? nullptr : t.resolvedText.c_str();
+        return t.push;
     }
 
     /// Pushes the string `name`, interned once and then taken from the registry: for the few
@@ -55,7 +66,7 @@ class ScriptStateCache {
     struct Type {
         std::string asked;
         std::string resolvedText;
-        const char* resolved = nullptr;
+        PushType push;
     };
     struct Name {
         std::string text;

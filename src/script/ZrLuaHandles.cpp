@@ -230,15 +230,6 @@ const char* lookUpType(lua_State* L, const char* typeName) {
     return nullptr;
 }
 
-// Once per type name for a state with a cache: its binding is complete when it opens.
-const char* resolveType(lua_State* L, const char* typeName) {
-    zrscript::ScriptStateCache* cache = zrscript::ScriptStateCache::of(L);
-    if (cache == nullptr) {
-        return lookUpType(L, typeName);
-    }
-    return cache->resolvedType(typeName, [L](const char* asked) { return lookUpType(L, asked); });
-}
-
 void recordObject(lua_State* L, engine::EngineObject* object, const char* typeName) {
     zrscript::LuaStackGuard guard(L);
     if (object->scriptRecordId == 0) {
@@ -268,6 +259,80 @@ void recordObject(lua_State* L, engine::EngineObject* object, const char* typeNa
     lua_pop(L, 1);
 }
 
+// Pushes the string kept by registry reference in ref, interning it on first use.
+void pushInterned(lua_State* L, int& ref, const char* text) {
+    if (ref == LUA_NOREF) {
+        lua_pushstring(L, text);
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+}
+
+// What tolua_pushusertype does, step for step, with the strings it looks up (the type's name,
+// "tolua_ubox", "tolua_super") taken by reference instead of being hashed again on every push:
+// the object's box from the value cache of the type's class family (else tolua's global one),
+// made with the type's metatable and no peer when there is none; otherwise the box is given
+// the type's metatable unless it has that one already or one of a class derived from it.
+void pushBoxed(lua_State* L, void* object, zrscript::ScriptStateCache& cache,
+               zrscript::ScriptStateCache::PushType& type) {
+    pushInterned(L, type.nameRef, type.name);
+    lua_rawget(L, LUA_REGISTRYINDEX);  // mt
+    pushInterned(L, cache.uboxKey, "tolua_ubox");
+    lua_rawget(L, -2);  // mt ubox
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        pushInterned(L, cache.uboxKey, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);  // mt ubox box
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, object);
+        *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = object;
+        lua_pushvalue(L, -1);
+        lua_insert(L, -4);  // mt box ubox u box
+        lua_rawset(L, -3);  // mt box ubox
+        lua_pop(L, 1);
+        lua_pushvalue(L, -2);
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, TOLUA_NOPEER);
+        lua_setfenv(L, -2);
+        lua_remove(L, -2);  // box
+        return;
+    }
+    lua_remove(L, -2);              // mt box
+    if (lua_getmetatable(L, -1)) {  // mt box boxmt
+        // The common case, a box pushed under this type before: setting it again changes nothing.
+        if (lua_rawequal(L, -1, -3)) {
+            lua_pop(L, 1);
+            lua_remove(L, -2);
+            return;
+        }
+        pushInterned(L, cache.superKey, "tolua_super");
+        lua_rawget(L, LUA_REGISTRYINDEX);  // mt box boxmt super
+        lua_insert(L, -2);
+        lua_rawget(L, -2);  // mt box super super[boxmt]
+        lua_remove(L, -2);
+        bool derived = false;
+        if (lua_istable(L, -1)) {
+            pushInterned(L, type.nameRef, type.name);
+            lua_rawget(L, -2);  // mt box super[boxmt] flag
+            derived = lua_toboolean(L, -1) == 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        if (derived) {
+            lua_remove(L, -2);
+            return;
+        }
+    }
+    // The type is more specialised than the box's: the box takes its metatable.
+    lua_pushvalue(L, -2);
+    lua_setmetatable(L, -2);
+    lua_remove(L, -2);
+}
+
 }  // namespace
 
 void pushObjectToScript(lua_State* L, engine::EngineObject* object, const char* typeName) {
@@ -275,14 +340,28 @@ void pushObjectToScript(lua_State* L, engine::EngineObject* object, const char* 
         lua_pushnil(L);
         return;
     }
-    const char* type = resolveType(L, typeName);
-    if (type == nullptr) {
-        // No binding at all: scripts can still pass the object back and compare it.
+    zrscript::ScriptStateCache* cache =
+        typeName != nullptr ? zrscript::ScriptStateCache::of(L) : nullptr;
+    if (cache == nullptr) {
+        const char* type = lookUpType(L, typeName);
+        if (type == nullptr) {
+            // No binding at all: scripts can still pass the object back and compare it.
+            lua_pushlightuserdata(L, object);
+            return;
+        }
+        recordObject(L, object, type);
+        tolua_pushusertype(L, object, type);
+        return;
+    }
+    // Resolved once per type name: the binding is complete when the state opens.
+    zrscript::ScriptStateCache::PushType& type =
+        cache->pushType(typeName, [L](const char* asked) { return lookUpType(L, asked); });
+    if (type.name == nullptr) {
         lua_pushlightuserdata(L, object);
         return;
     }
-    recordObject(L, object, type);
-    tolua_pushusertype(L, object, type);
+    recordObject(L, object, type.name);
+    pushBoxed(L, object, *cache, type);
 }
 
 void tolua_push_zr_object(lua_State* L, void* object, const char* typeName) {

@@ -283,6 +283,19 @@ TEST_F(DecryptFileTest, DecryptsPackageAndAbsoluteScripts) {
     apptest::writeFile(package + "empty.lua", encryptedScript(""));
     EXPECT_EQ(apptest::readFile(package + "empty.lua").size(), 32u);
     EXPECT_EQ(decryptFile("empty.lua"), "");
+
+    // A script of several megabytes is read into a buffer asked to use huge pages; a zero
+    // byte far in is still where the text ends.
+    std::string large(5u << 20, 'x');
+    for (size_t i = 0; i < large.size(); i += 4099) {
+        large[i] = static_cast<char>('a' + i % 26);
+    }
+    apptest::writeFile(package + "large.lua", encryptedScript(large));
+    EXPECT_TRUE(decryptFile("large.lua") == large);
+    std::string cut = large;
+    cut[(4u << 20) + 77] = '\0';
+    apptest::writeFile(package + "largezero.lua", encryptedScript(cut));
+    EXPECT_TRUE(decryptFile("largezero.lua") == large.substr(0, (4u << 20) + 77));
 }
 
 TEST_F(DecryptFileTest, FailuresGiveTheEmptyText) {

@@ -39,17 +39,21 @@ class RawDictionary : public DS_Dictionary {
     }
 };
 
-class ValuesFile : public ::testing::Test {
+// Every reading test runs on both loads: the ordinary one and the one for readers only, which
+// keeps each element's text in the element and must read the same.
+class ValuesFile : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dict.loadRootSubDictFromFile(dataPath("plist_values.plist").c_str()));
+        const std::string path = dataPath("plist_values.plist");
+        ASSERT_TRUE(GetParam() ? dict.loadRootSubDictFromFileToRead(path.c_str())
+                               : dict.loadRootSubDictFromFile(path.c_str()));
     }
     DS_Dictionary dict;
 };
 
 }  // namespace
 
-TEST_F(ValuesFile, ReadsScalarsByTypeAndSkipsPairsOfTheWrongType) {
+TEST_P(ValuesFile, ReadsScalarsByTypeAndSkipsPairsOfTheWrongType) {
     EXPECT_EQ(dict.getStringForKey("text"), "hello & world");
     EXPECT_EQ(dict.getStringForKey("cdata"), "<b>bold</b>");
     EXPECT_EQ(dict.getIntegerForKey("realNumber"), 2);
@@ -82,7 +86,7 @@ TEST(DSDictionary, ElementsNamedOneAndZeroReadAsBooleans) {
     EXPECT_FALSE(dict.getBoolForKey("off"));
 }
 
-TEST_F(ValuesFile, ReadsPointsAndRectanglesAndRejectsMalformedOnes) {
+TEST_P(ValuesFile, ReadsPointsAndRectanglesAndRejectsMalformedOnes) {
     EXPECT_EQ(dict.getVec2ForKey("spacedPoint"), EnginePoint(12.5f, -3));
     EXPECT_EQ(dict.getVec2ForKey("threePieces"), EnginePoint());
     EXPECT_EQ(dict.getVec2ForKey("emptyPiece"), EnginePoint());
@@ -93,7 +97,7 @@ TEST_F(ValuesFile, ReadsPointsAndRectanglesAndRejectsMalformedOnes) {
     EXPECT_EQ(dict.getRectForKey("missing"), EngineRect());
 }
 
-TEST_F(ValuesFile, ReadsArraysAndDropsThemWhenOneItemIsMalformed) {
+TEST_P(ValuesFile, ReadsArraysAndDropsThemWhenOneItemIsMalformed) {
     EXPECT_EQ(dict.getVec2ArrayForKey("points"), (std::vector<EnginePoint>{{1, 2}, {3, 4}}));
     EXPECT_TRUE(dict.getVec2ArrayForKey("pointsBadSecond").empty());
     EXPECT_EQ(dict.getRectArrayForKey("rects"),
@@ -104,7 +108,7 @@ TEST_F(ValuesFile, ReadsArraysAndDropsThemWhenOneItemIsMalformed) {
               (std::vector<std::string>{"a", "2", "3.5", ""}));
 }
 
-TEST_F(ValuesFile, NavigatesNestedDictionaries) {
+TEST_P(ValuesFile, NavigatesNestedDictionaries) {
     EXPECT_FALSE(dict.stepIntoSubDictWithKey("notADict"));
     EXPECT_FALSE(dict.stepIntoSubDictWithKey("missing"));
     EXPECT_EQ(dict.getStringForKey("text"), "hello & world");
@@ -345,3 +349,8 @@ TEST(DSDictionary, MissingFileOrMissingRootReadsAsEmpty) {
     dict.setStringForKey("b", "1");
     EXPECT_EQ(dict.getNumKeys(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, ValuesFile, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ToRead" : "Ordinary";
+                         });
