@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineGeometry.h"
 #include "engine/EngineNode.h"
@@ -51,7 +52,7 @@ void report(benchmark::State& state, double layoutNs, double bareNs) {
     const double n = static_cast<double>(state.iterations());
     state.counters["layout_ns"] = layoutNs / n;
     state.counters["bare_ns"] = bareNs / n;
-    state.counters["ratio"] = bareNs > 0 ? layoutNs / bareNs : 0;
+    zrbench::setComparisonPerOperation(state, layoutNs / n / 1000, bareNs / n / 1000, 0);
 }
 
 void BM_DelayInitRecompute(benchmark::State& state) {
@@ -88,4 +89,10 @@ BENCHMARK(BM_DelayInitScroll);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!zrbench::initialize(argc, argv, 3)) {
+        return 1;
+    }
+    zrbench::runAndSummarize();
+    return 0;
+}

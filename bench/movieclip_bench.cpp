@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "app/AppInformation.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineDirector.h"
@@ -204,7 +205,7 @@ void BM_Tick(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["clips_us"] = clipNs / n / 1000;
     state.counters["by_hand_us"] = peerNs / n / 1000;
-    state.counters["ratio"] = peerNs > 0 ? clipNs / peerNs : 0;
+    zrbench::setComparisonPerOperation(state, clipNs / n / 1000, peerNs / n / 1000, 0);
     world().removeClips();
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -233,4 +234,10 @@ BENCHMARK(BM_Playback60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!zrbench::initialize(argc, argv, 3)) {
+        return 1;
+    }
+    zrbench::runAndSummarize();
+    return 0;
+}

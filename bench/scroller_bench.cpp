@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "BenchReport.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineHeadlessGLView.h"
@@ -141,7 +142,8 @@ void BM_FlickOverTenThousandRows(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["list_frame_ns"] = listNs / n / kFrames;
     state.counters["static_frame_ns"] = stillNs / n / kFrames;
-    state.counters["ratio"] = stillNs > 0 ? listNs / stillNs : 0;
+    zrbench::setComparisonPerOperation(state, listNs / n / kFrames / 1000,
+                                       stillNs / n / kFrames / 1000, 0);
     state.counters["travelled"] = travelled;
     state.counters["created"] = supplier->created;
     state.counters["reached"] = reached;
@@ -154,4 +156,10 @@ void BM_FlickOverTenThousandRows(benchmark::State& state) {
 
 BENCHMARK(BM_FlickOverTenThousandRows)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!zrbench::initialize(argc, argv, 3)) {
+        return 1;
+    }
+    zrbench::runAndSummarize();
+    return 0;
+}

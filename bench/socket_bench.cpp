@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchReport.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "net/SocketMessage.h"
 #include "net/ZrSocketClient.h"
@@ -307,6 +308,12 @@ int main(int argc, char** argv) {
     auto bare = g_rates.find("bare libwebsockets");
     if (channel != g_rates.end() && bare != g_rates.end() && bare->second > 0) {
         std::printf("%-40s %10.2f\n", "ratio channel / bare:", channel->second / bare->second);
+        // The table compares time per round trip, the best run of each side.
+        if (channel->second > 0) {
+            zrbench::printComparison("socket round trip, channel vs bare libwebsockets",
+                                     1e6 / channel->second, 1e6 / bare->second,
+                                     bare->second / channel->second, 0);
+        }
     }
     return 0;
 }

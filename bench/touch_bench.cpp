@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 
+#include "BenchReport.h"
 #include "engine/EngineAutoreleasePool.h"
 #include "engine/EngineDirector.h"
 #include "engine/EngineScene.h"
@@ -129,7 +130,7 @@ void report(benchmark::State& state, double routerNs, double walkTotalNs, double
     const double perWalk = walkTotalNs / reports;
     state.counters["router_ns"] = perReport;
     state.counters["walk_ns"] = perWalk;
-    state.counters["ratio"] = perWalk > 0 ? perReport / perWalk : 0;
+    zrbench::setComparisonPerOperation(state, perReport / 1000, perWalk / 1000, 0);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -195,4 +196,10 @@ BENCHMARK(BM_RestingFinger);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!zrbench::initialize(argc, argv, 3)) {
+        return 1;
+    }
+    zrbench::runAndSummarize();
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchReport.h"
 #include "zrclip/AtlasPacker.h"
 
 namespace {
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     std::printf("stb_rect_pack, one page:   %10.2f ms\n", g_stbrp_seconds * 1000);
     if (g_stbrp_seconds > 0) {
         std::printf("ratio (zrclip / direct):   %10.2f\n", g_packer_seconds / g_stbrp_seconds);
+        zrbench::printComparison("atlas packing, zrclip vs stb_rect_pack", g_packer_seconds * 1e6,
+                                 g_stbrp_seconds * 1e6, g_packer_seconds / g_stbrp_seconds, 0);
     }
     printFill("zrclip packer", pages);
     printFill("shelf packer", shelves);
