@@ -6,6 +6,7 @@
 #include "BootTestSupport.h"
 #include "boot/HostEntryPoints.h"
 #include "engine/EngineFileUtils.h"
+#include "support/ScratchDir.h"
 
 namespace boottest {
 namespace {
@@ -48,23 +49,15 @@ TEST_F(BootTest, PathsThatArriveAfterTheSettingsStoreWasBuiltAreTheOnesItUses) {
     EXPECT_EQ(mainRuns(), 1);
 }
 
-// A storage folder on tmpfs, removed with everything in it at the end of the test.
-struct TmpfsFolder {
-    std::string path = zrtest::makeTempDir("/dev/shm/boottest.");
-    ~TmpfsFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 // tmpfs refuses to seek to the end of a folder, which is how the file test works: the folder
 // must still count as present.
 TEST_F(BootTest, AnAssetFolderOnTmpfsCountsAsPresent) {
     if (!isFolder("/dev/shm")) {
         GTEST_SKIP() << "no /dev/shm";
     }
-    TmpfsFolder folder;
-    const std::string& shm = folder.path;
+    // A storage folder on tmpfs, removed with everything in it at the end of the test.
+    zrtest::ScratchDir folder("/dev/shm/boottest.");
+    const std::string& shm = folder.path();
     ASSERT_FALSE(shm.empty());
     const std::string assets = shm + "/.com.halvane.qlm/release/";
     std::filesystem::create_directories(assets);
@@ -83,8 +76,9 @@ TEST_F(BootTest, AnAssetFolderMadeOnTmpfsIsAFirstCreation) {
     if (!isFolder("/dev/shm")) {
         GTEST_SKIP() << "no /dev/shm";
     }
-    TmpfsFolder folder;
-    const std::string& shm = folder.path;
+    // A storage folder on tmpfs, removed with everything in it at the end of the test.
+    zrtest::ScratchDir folder("/dev/shm/boottest.");
+    const std::string& shm = folder.path();
     ASSERT_FALSE(shm.empty());
     host->setExternalStoragePath(shm);
     devGame();

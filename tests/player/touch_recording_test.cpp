@@ -7,21 +7,15 @@
 
 #include "KeyTilt.h"
 #include "TouchRecording.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 namespace {
 
 class TouchRecordingFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/recording.");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("recording")};
+    const std::string root = scratch.path();
 };
 
 TEST_F(TouchRecordingFile, ARestartedGameGoesOnWithTheSessionsFile) {

@@ -12,6 +12,7 @@
 #include "engine/EngineImage.h"
 #include "support/GLTestContext.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 #ifdef ZR_PLAYER_EXE
@@ -100,15 +101,8 @@ const Session kSessions[] = {
 
 class ButtonReplayTest : public ::testing::TestWithParam<Session> {
   protected:
-    void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/buttonreplay.");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("buttonreplay")};
+    const std::string root = scratch.path();
 };
 
 TEST_P(ButtonReplayTest, ButtonsGetTheirEventsAndShowTheirStatus) {

@@ -13,6 +13,7 @@
 
 #include "engine/EngineImage.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 #ifdef ZR_PLAYER_EXE
@@ -163,14 +164,8 @@ struct Played {
 
 class ScrollerReplay : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/scrollerreplay.");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("scrollerreplay")};
+    const std::string root = scratch.path();
 
     // Plays the session (none for an empty name) for the frames; a screenshot when asked.
     Played play(const std::string& session, int frames, const std::string& screenshot = "") {
@@ -202,8 +197,6 @@ class ScrollerReplay : public ::testing::Test {
         EXPECT_TRUE(ready) << output;
         return played;
     }
-
-    std::string root;
 };
 
 class ScrollerMotion : public ScrollerReplay, public ::testing::WithParamInterface<Motion> {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -79,15 +80,8 @@ const Session kSessions[] = {
 
 class TouchReplayTest : public ::testing::TestWithParam<Session> {
   protected:
-    void SetUp() override {
-        root = zrtest::makeTempDir(std::string(ZR_TEST_BINARY_DIR) + "/touchreplay.");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::string root;
+    zrtest::ScratchDir scratch{zrtest::ScratchDir::inBinaryDir("touchreplay")};
+    const std::string root = scratch.path();
 };
 
 TEST_P(TouchReplayTest, EveryNodeGetsExactlyItsEvents) {
