@@ -24,13 +24,10 @@ namespace {
 // did not exit normally.
 int runSample(const std::vector<std::string>& args) {
     std::vector<std::string> command = zrtest::programCommand(ZR_SAMPLE_EXE, args);
+    // Made before the fork: the child only execs.
+    std::vector<char*> argv = zrtest::execPointers(command);
     pid_t pid = fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : command) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
         execv(command[0].c_str(), argv.data());
         _exit(127);
     }

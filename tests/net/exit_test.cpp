@@ -45,11 +45,7 @@ class ExitTest : public NetTest {
         std::string program = ZR_NET_EXIT_CHILD;
         std::string base = GameServer::shared().url("");
         std::vector<std::string> args = zrtest::programCommand(program, {base, gate, dir, how});
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = zrtest::execPointers(args);
         pid_t pid = 0;
         int rc = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);

@@ -15,6 +15,10 @@ namespace zrtest {
 std::vector<std::string> programCommand(const std::string& program,
                                         const std::vector<std::string>& args);
 
+/// The words as exec and posix_spawn take them: pointers into the strings, then a null. Valid
+/// while `words` lives unchanged.
+std::vector<char*> execPointers(std::vector<std::string>& words);
+
 /// Whether a built program can exec a built program itself (a player restarting, a threadsafe
 /// death test): always natively; under an emulator only when the kernel hands such files to it
 /// (a binfmt_misc entry naming it), since the emulator does not follow an exec.
