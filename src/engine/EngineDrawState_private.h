@@ -278,5 +278,23 @@ inline bool batching() {
     return EngineDrawState::shared().isBatching();
 }
 
+/// Triangles of one texture and one colour in node space (two floats a vertex in each list):
+/// joined to the batch when batching, else drawn at once.
+inline void drawTexturedTriangles(GLuint texture, GLenum src, GLenum dst,
+                                  const std::vector<float>& xy, const std::vector<float>& st,
+                                  const GLubyte rgba[4]) {
+    if (batching()) {
+        EngineDrawState::shared().appendTriangles(texture, src, dst, xy.data(), st.data(),
+                                                  xy.size() / 2, rgba, false);
+        return;
+    }
+    useTexturedQuad(texture);
+    applyBlend(src, dst);
+    color4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glVertexPointer(2, GL_FLOAT, 0, xy.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, st.data());
+    drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(xy.size() / 2));
+}
+
 }  // namespace detail
 }  // namespace engine

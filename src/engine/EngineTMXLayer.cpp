@@ -152,20 +152,10 @@ void EngineTMXLayer::draw() {
         }
         const bool premultiplied = batch.texture->hasPremultipliedAlpha();
         const GLubyte rgb = premultiplied ? opacity : 255;
-        const GLenum src = premultiplied ? GL_ONE : GL_SRC_ALPHA;
-        if (detail::batching()) {
-            const GLubyte rgba[4] = {rgb, rgb, rgb, opacity};
-            detail::EngineDrawState::shared().appendTriangles(
-                batch.texture->getName(), src, GL_ONE_MINUS_SRC_ALPHA, batch.vertices.data(),
-                batch.texCoords.data(), batch.vertices.size() / 2, rgba, false);
-            continue;
-        }
-        detail::useTexturedQuad(batch.texture->getName());
-        detail::applyBlend(src, GL_ONE_MINUS_SRC_ALPHA);
-        detail::color4ub(rgb, rgb, rgb, opacity);
-        glVertexPointer(2, GL_FLOAT, 0, batch.vertices.data());
-        glTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords.data());
-        detail::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 2));
+        const GLubyte rgba[4] = {rgb, rgb, rgb, opacity};
+        detail::drawTexturedTriangles(batch.texture->getName(),
+                                      premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                      batch.vertices, batch.texCoords, rgba);
     }
 }
 
