@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolOption.h"
 #include "zrclip/ClipBuilder.h"
 #include "zrclip/Inspector.h"
 
@@ -75,16 +76,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* option, std::string& out) {
-            std::string prefix = std::string(option) + "=";
-            if (arg.compare(0, prefix.size(), prefix) == 0) {
-                out = arg.substr(prefix.size());
-                return true;
-            }
-            if (arg == option && i + 1 < argc) {
-                out = argv[++i];
-                return true;
-            }
-            return false;
+            return tools::optionValue(argc, argv, i, option, out);
         };
         std::string text;
         if (arg == "-h" || arg == "--help") {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolOption.h"
 #include "zrpack/GamePackager.h"
 #include "zrpack/PackSettings.h"
 #include "zrpack/ScriptCipher.h"
@@ -87,16 +88,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* option, std::string& out) {
-            std::string prefix = std::string(option) + "=";
-            if (arg.compare(0, prefix.size(), prefix) == 0) {
-                out = arg.substr(prefix.size());
-                return true;
-            }
-            if (arg == option && i + 1 < argc) {
-                out = argv[++i];
-                return true;
-            }
-            return false;
+            return tools::optionValue(argc, argv, i, option, out);
         };
         if (arg == "-h" || arg == "--help") {
             printUsage(stdout);
